@@ -1,0 +1,19 @@
+# Every third-party library as an imported target whose headers are SYSTEM includes.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+# glm's config target does not mark its headers SYSTEM on Debian 12; wrap it.
+add_library(bayline_glm INTERFACE)
+get_target_property(_glm_inc glm::glm INTERFACE_INCLUDE_DIRECTORIES)
+if(_glm_inc)
+  target_include_directories(bayline_glm SYSTEM INTERFACE ${_glm_inc})
+endif()
+target_compile_definitions(bayline_glm INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)

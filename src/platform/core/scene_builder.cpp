@@ -1,0 +1,265 @@
+#include "platform/core/scene_builder.hpp"
+
+#include <fmt/format.h>
+
+#include "platform/core/field_codec.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
+
+namespace bayline {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+struct BuildState {
+    Runtime& runtime;
+    std::string file;
+    std::vector<std::function<std::optional<FieldError>()>> deferred;
+    std::vector<std::pair<Component*, JsonPath>> built;
+    FieldContext ctx;
+
+    BuildState(Runtime& rt, std::string f) : runtime(rt), file(std::move(f)), ctx(rt) { ctx.deferred = &deferred; }
+
+    [[nodiscard]] Error fail(const std::string& path, const std::string& expected) const {
+        return Error{fmt::format("{}: at {}: expected {}", file, path.empty() ? "(top)" : path, expected)};
+    }
+    [[nodiscard]] Error fail(const JsonPath& path, const std::string& expected) const { return fail(path.str(), expected); }
+    [[nodiscard]] Error fail(const FieldError& e) const { return fail(e.path, e.expected); }
+
+    // Resolves references, then lets every component check its declared limits.
+    Result<void> finish() {
+        for (auto& step : deferred)
+            if (auto e = step()) return fail(*e);
+        deferred.clear();
+        for (auto& [component, path] : built) {
+            const ComponentType* type = runtime.registry().typeOf(*component);
+            if (!type) continue;
+            auto problems = type->checkLimits(*component);
+            if (!problems.empty())
+                return Error{fmt::format("{}: at {}: {} on \"{}\" is refused: {}", file, path.str(), type->name,
+                                         component->gameObject().name, problems.front())};
+        }
+        built.clear();
+        return {};
+    }
+};
+
+std::optional<FieldError> readTransform(GameObject& object, const Value& v, BuildState& s, const JsonPath& p) {
+    if (!v.isObject()) return expect(p, "an object with position, rotation and scale", v);
+    Transform& t = object.transform();
+    for (const auto& [key, value] : v.asObject()) {
+        std::optional<FieldError> e;
+        if (key == "position") e = Codec<glm::vec3>::read(t.localPosition, value, s.ctx, p.key(key));
+        else if (key == "rotation") e = Codec<glm::quat>::read(t.localRotation, value, s.ctx, p.key(key));
+        else if (key == "scale") e = Codec<glm::vec3>::read(t.localScale, value, s.ctx, p.key(key));
+        else e = FieldError{p.key(key).str(), "position, rotation or scale"};
+        if (e) return e;
+    }
+    return std::nullopt;
+}
+
+Result<void> applyFields(Component& component, const ComponentType& type, const Value& v, BuildState& s,
+                         const JsonPath& p, std::initializer_list<std::string_view> skip) {
+    for (const auto& [key, value] : v.asObject()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+        if (key == "enabled") {
+            bool enabled = true;
+            if (auto e = Codec<bool>::read(enabled, value, s.ctx, p.key(key))) return s.fail(*e);
+            component.setEnabled(enabled);
+            continue;
+        }
+        const auto* field = type.findField(key);
+        if (!field) return s.fail(p.key(key), fmt::format("a designer-set field of {} (it has no field \"{}\")", type.name, key));
+        if (!field->designerSet)
+            return s.fail(p.key(key), fmt::format("a designer-set field of {} (\"{}\" is working state)", type.name, key));
+        if (auto e = field->set(component, value, s.ctx, p.key(key))) return s.fail(*e);
+    }
+    return {};
+}
+
+Result<void> addComponents(GameObject& object, const Value& list, BuildState& s, const JsonPath& p) {
+    if (!list.isArray()) return s.fail(p, "an array of components");
+    for (std::size_t i = 0; i < list.asArray().size(); ++i) {
+        const Value& c = list.asArray()[i];
+        const JsonPath cp = p.index(i);
+        if (!c.isObject()) return s.fail(cp, "a component object with a \"type\"");
+        const Value* typeName = c.find("type");
+        if (!typeName || !typeName->isString()) return s.fail(cp.key("type"), "the component's type name");
+        const ComponentType* type = s.runtime.registry().find(typeName->asString());
+        if (!type) return s.fail(cp.key("type"), fmt::format("a known component type (unknown \"{}\")", typeName->asString()));
+        Component& component = object.attach(type->create(), type->name);
+        if (auto r = applyFields(component, *type, c, s, cp, {"type"}); !r) return r;
+        s.built.emplace_back(&component, cp);
+    }
+    return {};
+}
+
+// "overrides": [{"path": "Body", "component": "MeshRenderer", "fields": {...}}] on a templated object.
+Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s, const JsonPath& p) {
+    if (!list.isArray()) return s.fail(p, "an array of overrides");
+    for (std::size_t i = 0; i < list.asArray().size(); ++i) {
+        const Value& o = list.asArray()[i];
+        const JsonPath op = p.index(i);
+        if (!o.isObject()) return s.fail(op, "an override object");
+        GameObject* target = &object;
+        if (const Value* path = o.find("path"); path && path->isString() && !path->asString().empty()) {
+            target = object.findChild(path->asString());
+            if (!target) return s.fail(op.key("path"), fmt::format("a child of the template (no \"{}\")", path->asString()));
+        }
+        const Value* typeName = o.find("component");
+        if (!typeName || !typeName->isString()) return s.fail(op.key("component"), "a component type name");
+        int index = 0;
+        if (const Value* idx = o.find("index"); idx && idx->isNumber()) index = static_cast<int>(idx->asNumber());
+        Component* component = findComponentByType(*target, typeName->asString(), index);
+        if (!component)
+            return s.fail(op.key("component"), fmt::format("a {} component on \"{}\"", typeName->asString(), target->name));
+        const Value* fields = o.find("fields");
+        if (!fields || !fields->isObject()) return s.fail(op.key("fields"), "an object of field values");
+        const ComponentType* type = s.runtime.registry().typeOf(*component);
+        if (auto r = applyFields(*component, *type, *fields, s, op.key("fields"), {}); !r) return r;
+    }
+    return {};
+}
+
+Result<std::unique_ptr<GameObject>> buildObject(const Value& v, BuildState& s, const JsonPath& p);
+
+Result<std::unique_ptr<GameObject>> instantiateTemplateValue(const std::string& templateName, BuildState& s,
+                                                              const JsonPath& p) {
+    auto asset = s.runtime.assets().load<TemplateAsset>(templateName);
+    if (!asset) return s.fail(p, fmt::format("a loadable template: {}", asset.error()));
+    auto tree = buildTemplate(s.runtime, asset.value()->document, asset.value()->file);
+    if (!tree) return Error{tree.error()};
+    return std::move(tree).value();
+}
+
+Result<std::unique_ptr<GameObject>> buildObject(const Value& v, BuildState& s, const JsonPath& p) {
+    if (!v.isObject()) return s.fail(p, "an object");
+    std::unique_ptr<GameObject> object;
+    const Value* templateName = v.find("template");
+    if (templateName) {
+        if (!templateName->isString()) return s.fail(p.key("template"), "a template name");
+        auto made = instantiateTemplateValue(templateName->asString(), s, p.key("template"));
+        if (!made) return made;
+        object = std::move(made).value();
+    }
+    const Value* name = v.find("name");
+    if (name && !name->isString()) return s.fail(p.key("name"), "a string");
+    if (!object) {
+        if (!name) return s.fail(p.key("name"), "the object's name");
+        object = std::make_unique<GameObject>(s.runtime, name->asString());
+    } else if (name) {
+        object->name = name->asString();
+    }
+    for (const auto& [key, value] : v.asObject()) {
+        const JsonPath kp = p.key(key);
+        if (key == "name" || key == "template") continue;
+        if (key == "tag") {
+            if (!value.isString()) return s.fail(kp, "a tag string");
+            object->tag = value.asString();
+        } else if (key == "layer") {
+            if (auto e = Codec<int>::read(object->layer, value, s.ctx, kp)) return s.fail(*e);
+            if (object->layer < 0 || object->layer > 31) return s.fail(kp, "a layer from 0 to 31");
+        } else if (key == "active") {
+            bool active = true;
+            if (auto e = Codec<bool>::read(active, value, s.ctx, kp)) return s.fail(*e);
+            object->setActive(active);
+        } else if (key == "transform") {
+            if (auto e = readTransform(*object, value, s, kp)) return s.fail(*e);
+        } else if (key == "components") {
+            if (auto r = addComponents(*object, value, s, kp); !r) return Error{r.error()};
+        } else if (key == "children") {
+            if (!value.isArray()) return s.fail(kp, "an array of child objects");
+            for (std::size_t i = 0; i < value.asArray().size(); ++i) {
+                auto child = buildObject(value.asArray()[i], s, kp.index(i));
+                if (!child) return child;
+                object->adoptChild(std::move(child).value());
+            }
+        } else if (key == "overrides") {
+            if (!templateName) return s.fail(kp, "overrides only on an object made from a template");
+            if (auto r = applyOverrides(*object, value, s, kp); !r) return Error{r.error()};
+        } else {
+            return s.fail(kp, "one of name, tag, layer, active, transform, components, children, template, overrides");
+        }
+    }
+    return object;
+}
+
+Result<void> checkHeader(const Value& doc, const BuildState& s, const char* listKey, const char* listExpected) {
+    if (!doc.isObject()) return s.fail(JsonPath(), "an object with schemaVersion");
+    const Value* version = doc.find("schemaVersion");
+    if (!version || !version->isNumber()) return s.fail(JsonPath().key("schemaVersion"), "the schema version number");
+    if (static_cast<int>(version->asNumber()) != kSchemaVersion)
+        return s.fail(JsonPath().key("schemaVersion"), fmt::format("schema version {}", kSchemaVersion));
+    if (!doc.find(listKey)) return s.fail(JsonPath().key(listKey), listExpected);
+    return {};
+}
+
+}  // namespace
+
+struct SceneBuild::State {
+    State(Runtime& rt, Value d, std::string file, std::string name, int index)
+        : build(rt, std::move(file)), document(std::move(d)), scene(std::make_unique<Scene>(std::move(name), index)) {
+        build.ctx.scene = scene.get();
+    }
+    BuildState build;
+    Value document;
+    std::unique_ptr<Scene> scene;
+};
+
+SceneBuild::SceneBuild(Runtime& runtime, Value document, std::string file, std::string name, int buildIndex)
+    : state_(std::make_unique<State>(runtime, std::move(document), std::move(file), std::move(name), buildIndex)) {}
+
+SceneBuild::~SceneBuild() = default;
+
+Result<void> SceneBuild::validateHeader() {
+    if (auto r = checkHeader(state_->document, state_->build, "objects", "an array of objects"); !r) return r;
+    if (!state_->document.find("objects")->isArray()) return state_->build.fail(JsonPath().key("objects"), "an array of objects");
+    for (const auto& [key, value] : state_->document.asObject())
+        if (key != "schemaVersion" && key != "objects" && key != "name")
+            return state_->build.fail(JsonPath().key(key), "schemaVersion, name or objects");
+    return {};
+}
+
+std::size_t SceneBuild::rootCount() const {
+    const Value* objects = state_->document.find("objects");
+    return objects && objects->isArray() ? objects->asArray().size() : 0;
+}
+
+Result<void> SceneBuild::buildNext() {
+    const Value& objects = *state_->document.find("objects");
+    auto object = buildObject(objects.asArray()[next_], state_->build, JsonPath().key("objects").index(next_));
+    if (!object) return Error{object.error()};
+    object.value()->scene_ = state_->scene.get();
+    state_->scene->roots_.push_back(std::move(object).value());
+    ++next_;
+    return {};
+}
+
+Result<std::unique_ptr<Scene>> SceneBuild::finish() {
+    if (auto r = state_->build.finish(); !r) return Error{r.error()};
+    return std::move(state_->scene);
+}
+
+Result<std::unique_ptr<Scene>> buildScene(Runtime& runtime, const Value& document, const std::string& file,
+                                          std::string name, int buildIndex) {
+    SceneBuild build(runtime, document, file, std::move(name), buildIndex);
+    if (auto r = build.validateHeader(); !r) return Error{r.error()};
+    while (build.built() < build.rootCount())
+        if (auto r = build.buildNext(); !r) return Error{r.error()};
+    return build.finish();
+}
+
+Result<std::unique_ptr<GameObject>> buildTemplate(Runtime& runtime, const Value& document, const std::string& file) {
+    BuildState s(runtime, file);
+    if (auto r = checkHeader(document, s, "object", "the template's root object"); !r) return Error{r.error()};
+    for (const auto& [key, value] : document.asObject())
+        if (key != "schemaVersion" && key != "object") return s.fail(JsonPath().key(key), "schemaVersion or object");
+    auto root = buildObject(*document.find("object"), s, JsonPath().key("object"));
+    if (!root) return root;
+    // References inside a template are relative to the template's root.
+    s.ctx.localRoot = root.value().get();
+    if (auto r = s.finish(); !r) return Error{r.error()};
+    return root;
+}
+
+}  // namespace bayline

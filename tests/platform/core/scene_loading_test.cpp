@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/field_codec.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/scene_builder.hpp"
+#include "support/log_guard.hpp"
+#include "support/temp_dir.hpp"
+
+namespace bayline {
+namespace {
+
+struct Entry {
+    std::string label;
+    Ref<GameObject> where;
+    static void describeFields(FieldList<Entry>& f) {
+        f.field("label", &Entry::label);
+        f.field("where", &Entry::where);
+    }
+};
+
+class Holder : public Component {
+public:
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    std::vector<Entry> records;
+    Color tint;
+    int count = 0;
+    int awakeCount = 0;
+    void awake() override { ++awakeCount; }
+};
+
+void registerHolder(Runtime& runtime) {
+    runtime.registry()
+        .add<Holder>("Holder")
+        .field("target", &Holder::target)
+        .field("peer", &Holder::peer)
+        .field("records", &Holder::records)
+        .field("tint", &Holder::tint)
+        .field("count", &Holder::count)
+        .state("awakeCount", &Holder::awakeCount)
+        .limits([](const Holder& h) {
+            return h.count > 10 ? std::vector<std::string>{"count must be at most 10"} : std::vector<std::string>{};
+        });
+}
+
+class SceneLoading : public ::testing::Test {
+protected:
+    SceneLoading() : runtime(RuntimeSettings{dir.path(), true}) {
+        registerHolder(runtime);
+        std::filesystem::create_directories(dir.path() / "scenes");
+        std::filesystem::create_directories(dir.path() / "templates");
+    }
+    void write(const std::string& relative, const std::string& text) {
+        std::ofstream(dir.path() / relative) << text;
+    }
+    Result<void> loadText(const std::string& text) {
+        write("scenes/s.json", text);
+        return runtime.loadSceneFileNow(dir.path() / "scenes/s.json", "S", 0);
+    }
+    test::TempDir dir;
+    Runtime runtime;
+};
+
+TEST_F(SceneLoading, ReferencesRecordsAndTransformsResolveFromTheFile) {
+    auto r = runtime.loadSceneFileNow(std::string(BAYLINE_TEST_FIXTURES) + "/core/linked.json", "Linked", 0);
+    ASSERT_TRUE(r) << r.error();
+    auto* holder = runtime.findPath("Manager")->getComponent<Holder>();
+    GameObject* panel = runtime.findPath("Canvas/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(holder->target.get(), panel);
+    EXPECT_EQ(holder->peer.get(), panel->getComponent<Holder>());
+    ASSERT_EQ(holder->records.size(), 2u);
+    EXPECT_EQ(holder->records[0].where.get(), runtime.findPath("Canvas"));
+    EXPECT_EQ(holder->records[1].where.get(), panel);
+    EXPECT_EQ(holder->tint, (Color{1, 0.5f, 0, 1}));
+    EXPECT_NEAR(panel->transform().eulerAngles().y, 90.0f, 1e-3);
+    EXPECT_EQ(holder->awakeCount, 1);
+    EXPECT_EQ(panel->getComponent<Holder>()->awakeCount, 0);   // inactive: no creation yet
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* expectedFragment;
+};
+
+class SceneErrors : public SceneLoading, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneErrors, StopTheLoadNamingFileFieldAndExpectation) {
+    const BadCase& c = GetParam();
+    auto r = loadText(c.json);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("s.json"), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(c.expectedFragment), std::string::npos) << r.error();
+    EXPECT_EQ(runtime.activeScene(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneErrors,
+    ::testing::Values(
+        BadCase{"NotJson", "{\"schemaVersion\": 1, ", "not valid JSON"},
+        BadCase{"NoVersion", "{\"objects\": []}", "at schemaVersion"},
+        BadCase{"WrongFieldType", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","count":"four"}]}]})",
+                "at objects[0].components[0].count: expected a whole number (found a string)"},
+        BadCase{"UnknownType", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+                "unknown \"Nope\""},
+        BadCase{"UnknownField", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","cuont":1}]}]})",
+                "it has no field \"cuont\""},
+        BadCase{"WorkingState", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","awakeCount":1}]}]})",
+                "is working state"},
+        BadCase{"DanglingRef", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","target":{"ref":"B/C"}}]}]})",
+                "at objects[0].components[0].target: expected a reference to an existing object (no object \"B/C\")"},
+        BadCase{"DeepRecord", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","records":[{"label":"x"},{"label":3}]}]}]})",
+                "records[1].label"},
+        BadCase{"ShortColour", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","tint":[1]}]}]})",
+                "an array of 3 to 4 numbers"},
+        BadCase{"Limits", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","count":11}]}]})",
+                "Holder on \"A\" is refused: count must be at most 10"},
+        BadCase{"ChildName", R"({"schemaVersion":1,"objects":[{"name":"A","children":[{"tag":"x"}]}]})",
+                "at objects[0].children[0].name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {
+    write("templates/Marker.json", R"({"schemaVersion":1,"object":{"name":"Marker","components":[
+        {"type":"Holder","target":{"ref":"Pin"}}],"children":[{"name":"Pin"}]}})");
+    ASSERT_TRUE(loadText(R"({"schemaVersion":1,"objects":[
+        {"name":"Placed","template":"Marker","transform":{"position":[5,0,0]},
+         "overrides":[{"component":"Holder","fields":{"count":7}}]}]})"));
+    GameObject* placed = runtime.findPath("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getComponent<Holder>()->count, 7);
+    EXPECT_EQ(placed->getComponent<Holder>()->target.get(), runtime.findPath("Placed/Pin"));
+
+    auto second = runtime.instantiate("Marker");
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ(second.value()->getComponent<Holder>()->target.get(), second.value()->findChild("Pin"));
+    EXPECT_EQ(second.value()->getComponent<Holder>()->awakeCount, 1);
+}
+
+TEST_F(SceneLoading, BuildListLoadsReplaceTheSceneAndKeepMarkedObjects) {
+    write("scenes/a.json", R"({"schemaVersion":1,"objects":[{"name":"OnlyInA"},{"name":"Keeper"}]})");
+    write("scenes/b.json", R"({"schemaVersion":1,"objects":[{"name":"OnlyInB"}]})");
+    write("scenes/build.json", R"({"schemaVersion":1,"scenes":[{"name":"A","file":"a.json"},{"name":"B","file":"b.json"}]})");
+    ASSERT_TRUE(runtime.loadBuildList());
+    ASSERT_TRUE(runtime.loadScene("A"));
+    runtime.frame(1.0f / 60);
+    ASSERT_NE(runtime.findPath("OnlyInA"), nullptr);
+    runtime.keepAcrossLoads(*runtime.findPath("Keeper"));
+    ASSERT_TRUE(runtime.loadScene(1));
+    runtime.frame(1.0f / 60);
+    EXPECT_EQ(runtime.activeScene()->name(), "B");
+    EXPECT_EQ(runtime.findPath("OnlyInA"), nullptr);
+    EXPECT_NE(runtime.findPath("OnlyInB"), nullptr);
+    EXPECT_NE(runtime.findPath("Keeper"), nullptr);
+}
+
+TEST_F(SceneLoading, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    std::string objects;
+    for (int i = 0; i < 20; ++i) objects += fmt::format("{}{{\"name\":\"O{}\"}}", i ? "," : "", i);
+    write("scenes/big.json", "{\"schemaVersion\":1,\"objects\":[" + objects + "]}");
+    write("scenes/build.json", R"({"schemaVersion":1,"scenes":[{"name":"Big","file":"big.json"}]})");
+    ASSERT_TRUE(runtime.loadBuildList());
+    auto op = runtime.loadSceneAsync(0);
+    op->allowSceneActivation = false;
+    float last = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        runtime.frame(1.0f / 60);
+        EXPECT_GE(op->progress(), last);
+        EXPECT_LE(op->progress(), 0.9f);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(runtime.activeScene(), nullptr);
+    op->allowSceneActivation = true;
+    runtime.frame(1.0f / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_NE(runtime.findPath("O19"), nullptr);
+}
+
+TEST_F(SceneLoading, AMissingSceneIsALoggedErrorAndTheActiveSceneStays) {
+    write("scenes/build.json", R"({"schemaVersion":1,"scenes":[]})");
+    ASSERT_TRUE(runtime.loadBuildList());
+    test::ExpectLogError expected;
+    EXPECT_FALSE(runtime.loadScene(3));
+    EXPECT_FALSE(runtime.loadScene("Garage"));
+}
+
+}  // namespace
+}  // namespace bayline

@@ -27,14 +27,15 @@ using detail::Statement;
 using detail::StatementUse;
 
 // Version 1: one row per key, with the value's type beside it. Later versions add one
-// migration step each in openDatabase().
+// migration step each in openDatabase(). No CHECK on the type: SQLite evaluates an IN-list
+// CHECK through a temporary table on every upsert, which tripled the cost of a commit.
 constexpr int kSchemaVersion = 1;
 
 constexpr const char* kCreateSchema = R"sql(
 BEGIN;
 CREATE TABLE prefs(
     key   TEXT PRIMARY KEY NOT NULL,
-    type  TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),
+    type  TEXT NOT NULL,  -- 'int', 'float' or 'string'; other rows are skipped on load
     value
 ) WITHOUT ROWID;
 PRAGMA user_version = 1;

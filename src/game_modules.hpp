@@ -1,0 +1,11 @@
+#pragma once
+// Every module of the game, in the order they are installed into a runtime.
+#include <vector>
+
+#include "platform/app/game_host.hpp"
+
+namespace bayline {
+
+[[nodiscard]] std::vector<app::ModuleInstaller> gameModules();
+
+}  // namespace bayline

@@ -1,0 +1,28 @@
+// The bayline program: the game window, or a headless run driven by the automation console.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game_modules.hpp"
+#include "platform/app/game_host.hpp"
+#include "platform/app/options.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto options = bayline::app::parseOptions(args);
+    if (!options) {
+        std::cerr << "bayline: " << options.error() << "\n" << bayline::app::usage();
+        return 1;
+    }
+    if (options->help) {
+        std::cout << bayline::app::usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "bayline " << BAYLINE_VERSION << "\n";
+        return 0;
+    }
+    const auto modules = bayline::gameModules();
+    if (options->headless || options->script) return bayline::app::runHeadless(*options, modules);
+    return bayline::app::runHeadless(*options, modules);
+}

@@ -1,0 +1,81 @@
+#include "platform/app/game_host.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/console.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/data_folder.hpp"
+#include "platform/store/sqlite_store.hpp"
+
+namespace bayline::app {
+
+std::filesystem::path assetFolder(const Options& options) {
+    if (options.assetDir) return *options.assetDir;
+    if (const char* env = std::getenv("BAYLINE_ASSETS"); env && *env) return env;
+    return BAYLINE_DEFAULT_ASSET_DIR;
+}
+
+GameHost::GameHost(const Options& options, const std::vector<ModuleInstaller>& modules)
+    : dataFolder_(store::defaultDataFolder(options.dataDir)) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_, ec);
+    if (!log::setLogFolder(dataFolder_)) log::warn("app", "cannot write {}/bayline.log", dataFolder_.string());
+    store_ = std::make_unique<store::SqliteStore>(store::SqliteStoreSettings{store::databasePath(dataFolder_)});
+    RuntimeSettings settings;
+    settings.assetRoot = assetFolder(options);
+    settings.headless = options.headless;
+    runtime_ = std::make_unique<Runtime>(settings);
+    runtime_->setPrefs(store_.get());
+    for (const auto& install : modules) install(*runtime_);
+    if (auto r = runtime_->loadBuildList(); !r) log::error("app", "{}", r.error());
+}
+
+GameHost::~GameHost() {
+    runtime_.reset();   // components may write the store while they are torn down
+    store_.reset();
+}
+
+Result<void> GameHost::start(const std::optional<std::string>& scene) {
+    const std::string wanted = scene.value_or("0");
+    auto index = runtime_->buildIndexOf(wanted);
+    if (!index) return Error{fmt::format("no scene \"{}\" in the build", wanted)};
+    if (auto r = runtime_->loadScene(*index); !r) return r;
+    fixedFrame();   // activates the scene at the end of the frame
+    fixedFrame();   // its first frame
+    return {};
+}
+
+int runHeadless(const Options& options, const std::vector<ModuleInstaller>& modules) {
+    GameHost host(options, modules);
+    if (auto r = host.start(options.scene); !r) {
+        log::error("app", "cannot start: {}", r.error());
+        return 1;
+    }
+    if (!options.script) {
+        // No script: play until the game asks to quit.
+        while (!host.runtime().quitRequested()) host.fixedFrame();
+        return 0;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (*options.script != "-") {
+        file.open(*options.script);
+        if (!file) {
+            log::error("app", "cannot read script {}", *options.script);
+            return 1;
+        }
+        in = &file;
+    }
+    Console console(host.runtime(), std::cout, [&host] { host.fixedFrame(); });
+    std::string line;
+    int number = 0;
+    while (std::getline(*in, line)) {
+        console.execute(line, ++number);
+        if (host.runtime().quitRequested()) break;
+    }
+    return console.anyFailed() ? 2 : 0;
+}
+
+}  // namespace bayline::app

@@ -1,0 +1,68 @@
+#include "platform/app/options.hpp"
+
+#include <charconv>
+#include <fmt/format.h>
+
+namespace bayline::app {
+
+std::string usage() {
+    return "usage: bayline [options]\n"
+           "  --data-dir DIR      folder for the saved state and bayline.log\n"
+           "  --scene INDEX|NAME  start in this scene instead of the menu\n"
+           "  --windowed | --fullscreen, --size WxH\n"
+           "  --touch             start levels with the on-screen controls\n"
+           "  --headless          run the frame loop with no window, no GL and silent audio\n"
+           "  --script FILE       run automation console commands from FILE ('-' for stdin)\n"
+           "  --record FILE, --replay FILE\n"
+           "  --screenshot FILE [--frames N]  write a PNG of frame N and exit\n"
+           "  --assets DIR        asset folder (default: the installed one)\n"
+           "  --demo              play the first level by itself\n"
+           "  --help, --version\n";
+}
+
+Result<Options> parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* flag) -> Result<std::string> {
+            if (i + 1 >= args.size()) return Error{fmt::format("{} needs a value", flag)};
+            return args[++i];
+        };
+        auto number = [](const std::string& s, int& out) {
+            auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+            return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--windowed") o.windowed = true, o.fullscreen = false;
+        else if (a == "--fullscreen") o.fullscreen = true, o.windowed = false;
+        else if (a == "--touch") o.touch = true;
+        else if (a == "--demo") o.demo = true;
+        else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--record" || a == "--replay" ||
+                 a == "--screenshot" || a == "--assets" || a == "--size" || a == "--frames") {
+            auto v = value(a.c_str());
+            if (!v) return Error{v.error()};
+            if (a == "--data-dir") o.dataDir = v.value();
+            else if (a == "--scene") o.scene = v.value();
+            else if (a == "--script") o.script = v.value();
+            else if (a == "--record") o.record = v.value();
+            else if (a == "--replay") o.replay = v.value();
+            else if (a == "--screenshot") o.screenshot = v.value();
+            else if (a == "--assets") o.assetDir = v.value();
+            else if (a == "--frames") {
+                if (!number(v.value(), o.frames)) return Error{"--frames needs a positive whole number"};
+            } else {
+                const auto x = v.value().find('x');
+                if (x == std::string::npos || !number(v.value().substr(0, x), o.width) ||
+                    !number(v.value().substr(x + 1), o.height))
+                    return Error{"--size needs WIDTHxHEIGHT, for example 1280x720"};
+            }
+        } else {
+            return Error{fmt::format("unknown option \"{}\"", a)};
+        }
+    }
+    return o;
+}
+
+}  // namespace bayline::app

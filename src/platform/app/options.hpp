@@ -1,0 +1,35 @@
+#pragma once
+// Command-line options of the bayline program.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.hpp"
+
+namespace bayline::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool windowed = true;
+    bool fullscreen = false;
+    bool touch = false;
+    bool demo = false;
+    int width = 1280;
+    int height = 720;
+    int frames = 60;                          // for --screenshot
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> scene;         // build index or name to start in
+    std::optional<std::string> script;        // FILE, or "-" for standard input
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> assetDir;
+};
+
+[[nodiscard]] Result<Options> parseOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string usage();
+
+}  // namespace bayline::app

@@ -17,3 +17,7 @@ if(_glm_inc)
   target_include_directories(bayline_glm SYSTEM INTERFACE ${_glm_inc})
 endif()
 target_compile_definitions(bayline_glm INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+
+# Sound output (platform/audio) and image decoding (platform/render textures).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

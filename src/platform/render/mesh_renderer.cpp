@@ -1,0 +1,55 @@
+#include "platform/render/mesh_renderer.hpp"
+
+#include <algorithm>
+
+namespace bayline::render {
+
+std::optional<Primitive> primitiveNamed(std::string_view name) {
+    for (const auto& [value, text] : EnumNames<Primitive>::entries)
+        if (name == text) return value;
+    return std::nullopt;
+}
+
+bool MeshRenderer::ownsInstance(const std::shared_ptr<Material>& material) const {
+    if (!material) return false;
+    return std::any_of(instances_.begin(), instances_.end(),
+                       [&](const std::weak_ptr<Material>& w) { return w.lock() == material; });
+}
+
+std::shared_ptr<Material> MeshRenderer::instanceOf(std::size_t slot) {
+    std::shared_ptr<Material>& current = materials_.slots[slot];
+    if (!current || ownsInstance(current)) return current;
+    current = std::make_shared<Material>(*current, current->name + " (Instance)");
+    std::erase_if(instances_, [](const std::weak_ptr<Material>& w) { return w.expired(); });
+    instances_.push_back(current);
+    return current;
+}
+
+std::shared_ptr<Material> MeshRenderer::material() {
+    if (materials_.slots.empty()) return nullptr;
+    return instanceOf(0);
+}
+
+void MeshRenderer::setMaterial(std::shared_ptr<Material> material) { setSharedMaterial(std::move(material)); }
+
+std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
+    return materials_.slots.empty() ? nullptr : materials_.slots.front();
+}
+
+void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.slots.empty()) materials_.slots.push_back(std::move(material));
+    else materials_.slots.front() = std::move(material);
+}
+
+std::vector<std::shared_ptr<Material>> MeshRenderer::materials() {
+    std::vector<std::shared_ptr<Material>> out;
+    out.reserve(materials_.slots.size());
+    for (std::size_t i = 0; i < materials_.slots.size(); ++i) out.push_back(instanceOf(i));
+    return out;
+}
+
+void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_.slots = std::move(materials);
+}
+
+}  // namespace bayline::render

@@ -1,0 +1,102 @@
+#pragma once
+// MeshRenderer: draws a mesh with one material per sub-mesh.
+//
+// Materials are shared assets. material() hands out this renderer's own copy, made on
+// first access, so game code that recolours "the car body" paints only this car;
+// sharedMaterial() is the asset every renderer using it draws with.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/field_codec.hpp"
+#include "platform/render/material.hpp"
+
+namespace bayline {
+class Registry;
+}
+
+namespace bayline::render {
+
+// The mesh a renderer draws: one of the built-in primitives, or a model file under
+// assets/models/ named by its file name ("sedan.obj").
+enum class Primitive { Box, Plane, Cylinder, Sphere, Capsule };
+[[nodiscard]] std::optional<Primitive> primitiveNamed(std::string_view name);
+
+// The materials of a renderer in sub-mesh order. Scene files write one name
+// ("material": "CarPaint") or a list ("materials": ["CarPaint", "Glass"]).
+struct MaterialList {
+    std::vector<std::shared_ptr<Material>> slots;
+};
+
+class MeshRenderer final : public Component {
+public:
+    std::string mesh = "box";
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // This renderer's own copy of material 0; nullptr when it has none.
+    [[nodiscard]] std::shared_ptr<Material> material();
+    // Puts a material in slot 0 as it is: a material made by this renderer's material()
+    // stays its own; any other is copied again on the next material() call.
+    void setMaterial(std::shared_ptr<Material> material);
+    [[nodiscard]] std::shared_ptr<Material> sharedMaterial() const;
+    void setSharedMaterial(std::shared_ptr<Material> material);
+
+    // Every slot as this renderer's own copy.
+    [[nodiscard]] std::vector<std::shared_ptr<Material>> materials();
+    [[nodiscard]] const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_.slots; }
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+
+    // True when the mesh names a primitive or a model file that exists; the name is kept
+    // either way so the scene shows what it asked for.
+    [[nodiscard]] std::optional<Primitive> primitive() const { return primitiveNamed(mesh); }
+
+private:
+    friend void registerRenderComponents(Registry& registry);
+    [[nodiscard]] bool ownsInstance(const std::shared_ptr<Material>& material) const;
+    std::shared_ptr<Material> instanceOf(std::size_t slot);
+
+    MaterialList materials_;
+    // Copies this renderer made; weak so a copy the game dropped can go.
+    std::vector<std::weak_ptr<Material>> instances_;
+};
+
+}  // namespace bayline::render
+
+namespace bayline {
+template <>
+struct EnumNames<render::Primitive> {
+    static constexpr std::array entries{std::pair{render::Primitive::Box, "box"},
+                                        std::pair{render::Primitive::Plane, "plane"},
+                                        std::pair{render::Primitive::Cylinder, "cylinder"},
+                                        std::pair{render::Primitive::Sphere, "sphere"},
+                                        std::pair{render::Primitive::Capsule, "capsule"}};
+};
+
+template <>
+struct Codec<render::MaterialList> {
+    static std::string label() { return "material or array of materials"; }
+    static Value write(const render::MaterialList& list) {
+        if (list.slots.size() == 1) return Codec<std::shared_ptr<render::Material>>::write(list.slots.front());
+        return Codec<std::vector<std::shared_ptr<render::Material>>>::write(list.slots);
+    }
+    static std::optional<FieldError> read(render::MaterialList& dst, const Value& v, FieldContext& ctx,
+                                          const JsonPath& p) {
+        if (v.isNull()) {
+            dst.slots.clear();
+            return std::nullopt;
+        }
+        if (v.isString()) {
+            std::shared_ptr<render::Material> m;
+            if (auto e = Codec<std::shared_ptr<render::Material>>::read(m, v, ctx, p)) return e;
+            dst.slots = {std::move(m)};
+            return std::nullopt;
+        }
+        if (!v.isArray()) return expect(p, "a material name or an array of material names", v);
+        return Codec<std::vector<std::shared_ptr<render::Material>>>::read(dst.slots, v, ctx, p);
+    }
+};
+}  // namespace bayline

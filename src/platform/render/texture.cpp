@@ -1,0 +1,98 @@
+#include "platform/render/texture.hpp"
+
+#include <stb/stb_image.h>
+
+#include <fmt/format.h>
+
+#include "platform/core/assets.hpp"
+#include "platform/core/value.hpp"
+
+namespace bayline::render {
+
+namespace {
+constexpr int kSchemaVersion = 1;
+
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+bool isOneOf(int v, std::initializer_list<int> allowed) {
+    for (int a : allowed)
+        if (a == v) return true;
+    return false;
+}
+}  // namespace
+
+Texture2D::Texture2D(std::string textureName, int width, int height)
+    : Texture(std::move(textureName)), pixels_(static_cast<std::size_t>(width) * height * 4, 255) {
+    width_ = width;
+    height_ = height;
+}
+
+void Texture2D::setPixels(int width, int height, std::vector<std::uint8_t> pixels) {
+    BAYLINE_ASSERT(pixels.size() == static_cast<std::size_t>(width) * height * 4);
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    ++version_;
+}
+
+Result<std::shared_ptr<Texture2D>> Texture2D::loadFile(std::string textureName, const std::filesystem::path& file) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) return Error{fmt::format("{}: cannot be decoded as an image: {}", file.string(), stbi_failure_reason())};
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    auto texture = std::make_shared<Texture2D>(std::move(textureName), 0, 0);
+    texture->setPixels(w, h, std::move(pixels));
+    return texture;
+}
+
+RenderTexture::RenderTexture(std::string textureName, const RenderTextureSettings& settings)
+    : Texture(std::move(textureName)), settings_(settings) {
+    width_ = settings.width;
+    height_ = settings.height;
+}
+
+void addTextureLoaders(Assets& assets) {
+    assets.addLoader<Texture2D>("texture", [](Assets& a, const std::string& name) -> Result<std::shared_ptr<Texture2D>> {
+        if (!isPlainName(name)) return Error{fmt::format("\"{}\" is not a texture name", name)};
+        for (const char* ext : {".png", ".jpg"}) {
+            const auto file = a.root() / "textures" / (name + ext);
+            if (std::filesystem::exists(file)) return Texture2D::loadFile(name, file);
+        }
+        return Error{fmt::format("no {}.png or {}.jpg in {}", name, name, (a.root() / "textures").string())};
+    });
+    assets.addLoader<RenderTexture>("render texture", [](Assets& a, const std::string& name) -> Result<std::shared_ptr<RenderTexture>> {
+        if (!isPlainName(name)) return Error{fmt::format("\"{}\" is not a render texture name", name)};
+        const auto file = a.root() / "render_textures" / (name + ".json");
+        auto doc = loadJsonFile(file);
+        if (!doc) return Error{doc.error()};
+        const Value& root = doc.value();
+        auto fail = [&](std::string_view field, std::string_view expected) {
+            return Error{fmt::format("{}: at {}: expected {}", file.string(), field, expected)};
+        };
+        if (!root.isObject()) return fail("(top)", "an object");
+        const Value* version = root.find("schemaVersion");
+        if (!version || !version->isNumber() || version->asNumber() != kSchemaVersion)
+            return fail("schemaVersion", fmt::format("schemaVersion {}", kSchemaVersion));
+        RenderTextureSettings s;
+        for (const auto& [key, value] : root.asObject()) {
+            if (key == "schemaVersion") continue;
+            int* target = key == "width" ? &s.width : key == "height" ? &s.height : key == "depthBits" ? &s.depthBits
+                        : key == "antiAliasing" ? &s.antiAliasing : nullptr;
+            if (!target) return fail(key, "width, height, depthBits or antiAliasing");
+            if (!value.isNumber() || value.asNumber() != static_cast<int>(value.asNumber()))
+                return fail(key, "a whole number");
+            *target = static_cast<int>(value.asNumber());
+        }
+        if (s.width < 1 || s.width > 4096) return fail("width", "1 to 4096 pixels");
+        if (s.height < 1 || s.height > 4096) return fail("height", "1 to 4096 pixels");
+        if (!isOneOf(s.depthBits, {0, 16, 24})) return fail("depthBits", "0, 16 or 24");
+        if (!isOneOf(s.antiAliasing, {1, 2, 4, 8})) return fail("antiAliasing", "1, 2, 4 or 8");
+        return std::make_shared<RenderTexture>(name, s);
+    });
+}
+
+}  // namespace bayline::render

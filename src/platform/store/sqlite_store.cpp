@@ -312,86 +312,86 @@ Result<fs::path> moveAside(const fs::path& path) {
 }  // namespace
 
 struct SqliteStore::Impl {
-    std::string path;
-    int busyTimeoutMs = 0;
-    ValueMap values;
-    std::optional<Connection> conn;  // empty: this run keeps values in memory only
+    std::string path_;
+    int busyTimeoutMs_ = 0;
+    ValueMap values_;
+    std::optional<Connection> conn_;  // empty: this run keeps its values in memory only
 
     // Changes whose write failed. They are written again, in one transaction, with the next
     // change, so a busy moment costs no progress. Empty in normal play.
-    std::set<std::string, std::less<>> unsaved;
-    bool wipeUnsaved = false;
-    int failedWrites = 0;  // since the last write that succeeded; only the first is an error
+    std::set<std::string, std::less<>> unsaved_;
+    bool wipeUnsaved_ = false;
+    int failedWrites_ = 0;  // since the last write that succeeded; only the first is an error
 
     explicit Impl(const SqliteStoreSettings& settings)
-        : path(settings.databasePath.string()), busyTimeoutMs(settings.busyTimeoutMs) {
+        : path_(settings.databasePath.string()), busyTimeoutMs_(settings.busyTimeoutMs) {
         open();
     }
 
     ~Impl() {
-        if (!conn) return;
-        if (wipeUnsaved || !unsaved.empty()) {
+        if (!conn_) return;
+        if (wipeUnsaved_ || !unsaved_.empty()) {
             if (const auto written = writeUnsaved(); !written) {
-                log::error("store", "{} changes were not saved to {}: {}", unsaved.size() + (wipeUnsaved ? 1 : 0),
-                           path, written.error());
+                log::error("store", "{} changes were not saved to {}: {}", unsaved_.size() + (wipeUnsaved_ ? 1 : 0),
+                           path_, written.error());
             }
         }
-        if (const int code = conn->close(); code != SQLITE_OK) {
-            log::error("store", "closing {}: {}", path, describe(nullptr, code));
+        if (const int code = conn_->close(); code != SQLITE_OK) {
+            log::error("store", "closing {}: {}", path_, describe(nullptr, code));
         }
     }
 
-    [[nodiscard]] bool inMemory() const { return path == ":memory:"; }
+    [[nodiscard]] bool inMemory() const { return path_ == ":memory:"; }
 
     void open() {
         if (!inMemory()) {
             std::error_code ec;
-            fs::create_directories(fs::path(path).parent_path(), ec);
+            fs::create_directories(fs::path(path_).parent_path(), ec);
         }
-        auto opened = openDatabase(path, busyTimeoutMs, values);
-        if (auto* conn_ = std::get_if<Connection>(&opened)) {
-            conn = std::move(*conn_);
-            log::info("store", "opened {} with {} keys", path, values.size());
+        auto opened = openDatabase(path_, busyTimeoutMs_, values_);
+        if (auto* ready = std::get_if<Connection>(&opened)) {
+            conn_ = std::move(*ready);
+            log::info("store", "opened {} with {} keys", path_, values_.size());
             return;
         }
         const OpenFailure problem = std::get<OpenFailure>(std::move(opened));
-        values.clear();
+        values_.clear();
         if (!problem.fileAtFault || inMemory()) {
-            log::error("store", "could not open {}: {}; changes made in this run will not be kept", path,
+            log::error("store", "could not open {}: {}; changes made in this run will not be kept", path_,
                        problem.reason);
             return;
         }
-        const fs::path original(path);
+        const fs::path original(path_);
         std::error_code ec;
         const bool anything = fs::exists(original, ec) || fs::exists(withSuffix(original, "-wal"), ec);
         if (anything) {
             auto aside = moveAside(original);
             if (!aside) {
                 log::error("store", "saved state {} is unusable ({}) and {}; changes made in this run will not be kept",
-                           path, problem.reason, aside.error());
+                           path_, problem.reason, aside.error());
                 return;
             }
             log::error("store", "saved state {} is unusable ({}); moved it to {} and starting with an empty store",
-                       path, problem.reason, aside->string());
+                       path_, problem.reason, aside->string());
         }
-        auto fresh = openDatabase(path, busyTimeoutMs, values);
-        if (auto* conn_ = std::get_if<Connection>(&fresh)) {
-            conn = std::move(*conn_);
+        auto fresh = openDatabase(path_, busyTimeoutMs_, values_);
+        if (auto* ready = std::get_if<Connection>(&fresh)) {
+            conn_ = std::move(*ready);
             return;
         }
-        values.clear();
-        log::error("store", "could not create saved state {}: {}; changes made in this run will not be kept", path,
+        values_.clear();
+        log::error("store", "could not create saved state {}: {}; changes made in this run will not be kept", path_,
                    std::get<OpenFailure>(fresh).reason);
     }
 
     Result<void> stepOnce(const Statement& stmt) {
         StatementUse use(stmt);
-        if (const int code = use.step(); code != SQLITE_DONE) return Error{describe(conn->db.get(), code)};
+        if (const int code = use.step(); code != SQLITE_DONE) return Error{describe(conn_->db.get(), code)};
         return {};
     }
 
     Result<void> upsertRow(const std::string& key, const Value& value) {
-        StatementUse use(conn->upsert);
+        StatementUse use(conn_->upsert);
         use.bind(1, key);
         use.bind(2, typeName(value));
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -401,37 +401,37 @@ struct SqliteStore::Impl {
         } else {
             use.bind(3, std::string_view(std::get<std::string>(value)));
         }
-        if (const int code = use.step(); code != SQLITE_DONE) return Error{describe(conn->db.get(), code)};
+        if (const int code = use.step(); code != SQLITE_DONE) return Error{describe(conn_->db.get(), code)};
         return {};
     }
 
-    // One transaction: the pending delete-everything, then every unsaved key's current value.
+    // One transaction: the pending delete-everything, then every unsaved_ key's current value.
     Result<void> writeUnsaved() {
-        Result<void> result = stepOnce(conn->begin);
+        Result<void> result = stepOnce(conn_->begin);
         if (!result) return result;
-        if (wipeUnsaved) result = stepOnce(conn->removeAll);
-        for (auto it = unsaved.begin(); result && it != unsaved.end(); ++it) {
-            result = upsertRow(*it, values.find(*it)->second);
+        if (wipeUnsaved_) result = stepOnce(conn_->removeAll);
+        for (auto it = unsaved_.begin(); result && it != unsaved_.end(); ++it) {
+            result = upsertRow(*it, values_.find(*it)->second);
         }
-        if (result) result = stepOnce(conn->commit);
-        if (!result && sqlite3_get_autocommit(conn->db.get()) == 0) {
-            (void)stepOnce(conn->rollback);
+        if (result) result = stepOnce(conn_->commit);
+        if (!result && sqlite3_get_autocommit(conn_->db.get()) == 0) {
+            (void)stepOnce(conn_->rollback);
         }
         return result;
     }
 
     // `what` completes "could not ...": "save Coins", "delete every key".
     void noteFailure(std::string_view what, const std::string& reason) {
-        if (failedWrites++ == 0) {
+        if (failedWrites_++ == 0) {
             log::error("store", "could not {} in {}: {}; the game goes on with the change and writes it "
-                       "again with the next one", what, path, reason);
+                       "again with the next one", what, path_, reason);
         }
     }
 
     void noteSaved() {
-        if (failedWrites == 0) return;
-        log::info("store", "saving to {} works again after {} failed writes", path, failedWrites);
-        failedWrites = 0;
+        if (failedWrites_ == 0) return;
+        log::info("store", "saving to {} works again after {} failed writes", path_, failedWrites_);
+        failedWrites_ = 0;
     }
 
     void retryUnsaved(std::string_view what) {
@@ -439,50 +439,50 @@ struct SqliteStore::Impl {
             noteFailure(what, written.error());
             return;
         }
-        unsaved.clear();
-        wipeUnsaved = false;
+        unsaved_.clear();
+        wipeUnsaved_ = false;
         noteSaved();
     }
 
     template <typename T>
     void set(std::string_view key, T value) {
-        auto it = values.find(key);
-        if (it != values.end()) {
-            if (holdsSame(it->second, value) && (unsaved.empty() || !unsaved.contains(key))) return;
+        auto it = values_.find(key);
+        if (it != values_.end()) {
+            if (holdsSame(it->second, value) && (unsaved_.empty() || !unsaved_.contains(key))) return;
             if constexpr (std::is_same_v<T, std::string_view>) {
                 it->second = std::string(value);
             } else {
                 it->second = value;
             }
         } else if constexpr (std::is_same_v<T, std::string_view>) {
-            it = values.emplace(std::string(key), std::string(value)).first;
+            it = values_.emplace(std::string(key), std::string(value)).first;
         } else {
-            it = values.emplace(std::string(key), value).first;
+            it = values_.emplace(std::string(key), value).first;
         }
-        if (!conn) return;
-        if (unsaved.empty() && !wipeUnsaved) {
+        if (!conn_) return;
+        if (unsaved_.empty() && !wipeUnsaved_) {
             // Normal play: one upsert in autocommit mode is its own transaction.
             if (const auto written = upsertRow(it->first, it->second); !written) {
-                unsaved.insert(it->first);
+                unsaved_.insert(it->first);
                 noteFailure(fmt::format("save {}", key), written.error());
             } else {
                 noteSaved();
             }
             return;
         }
-        unsaved.insert(it->first);
+        unsaved_.insert(it->first);
         retryUnsaved(fmt::format("save {}", key));
     }
 
     void deleteAll() {
-        const bool nothingStored = values.empty() && unsaved.empty() && !wipeUnsaved;
-        values.clear();
-        unsaved.clear();
-        if (!conn || nothingStored) return;
-        if (!wipeUnsaved) {
+        const bool nothingStored = values_.empty() && unsaved_.empty() && !wipeUnsaved_;
+        values_.clear();
+        unsaved_.clear();
+        if (!conn_ || nothingStored) return;
+        if (!wipeUnsaved_) {
             // A single DELETE is one transaction: a crash leaves all rows or none.
-            if (const auto removed = stepOnce(conn->removeAll); !removed) {
-                wipeUnsaved = true;
+            if (const auto removed = stepOnce(conn_->removeAll); !removed) {
+                wipeUnsaved_ = true;
                 noteFailure("delete every key", removed.error());
             } else {
                 noteSaved();
@@ -494,8 +494,8 @@ struct SqliteStore::Impl {
 
     template <typename T>
     [[nodiscard]] T get(std::string_view key) const {
-        const auto it = values.find(key);
-        if (it == values.end()) return T{};
+        const auto it = values_.find(key);
+        if (it == values_.end()) return T{};
         const auto* value = std::get_if<T>(&it->second);
         return value != nullptr ? *value : T{};
     }
@@ -513,6 +513,6 @@ void SqliteStore::setFloat(std::string_view key, float value) { impl_->set(key, 
 void SqliteStore::setString(std::string_view key, std::string_view value) { impl_->set(key, value); }
 void SqliteStore::deleteAll() { impl_->deleteAll(); }
 
-bool SqliteStore::persistent() const { return impl_->conn.has_value() && !impl_->inMemory(); }
+bool SqliteStore::persistent() const { return impl_->conn_.has_value() && !impl_->inMemory(); }
 
 }  // namespace bayline::store

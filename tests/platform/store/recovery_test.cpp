@@ -204,6 +204,7 @@ TEST(StoreRecovery, LosesNoCommittedWriteWhenTheWriterIsKilled) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         SqliteStore store(SqliteStoreSettings{.databasePath = db});
+        EXPECT_EQ(RawDatabase(db).queryText("PRAGMA integrity_check"), "ok");
         for (const int i : reported) ASSERT_EQ(store.getInt("Stream" + std::to_string(i)), i);
         EXPECT_GE(store.getInt("Counter"), reported.back());
         EXPECT_TRUE(movedAside(dir.path()).empty());

@@ -51,7 +51,8 @@ const std::vector<ReadCase>& readCases() {
 }
 
 // A key reads only under the type it was last set with; every other read gives the zero
-// value, and this holds the same after a restart as within the run.
+// value, and this holds the same after a restart as within the run, and in the in-memory
+// store that test fixtures use.
 TEST(SqliteStore, ReadsTheLastTypeSetAndZeroForEveryOtherType) {
     for (const ReadCase& c : readCases()) {
         SCOPED_TRACE(c.name);
@@ -61,6 +62,11 @@ TEST(SqliteStore, ReadsTheLastTypeSetAndZeroForEveryOtherType) {
             EXPECT_EQ(bits(s.getFloat("k")), bits(c.expectedFloat));
             EXPECT_EQ(s.getString("k"), c.expectedString);
         };
+        {
+            SqliteStore memory(SqliteStoreSettings{});
+            c.write(memory);
+            expectReads(memory);
+        }
         {
             SqliteStore store(fileSettings(dir));
             c.write(store);

@@ -30,19 +30,16 @@ bool GameObject::inLiveScene() const {
     return o->scene_ && o->scene_->live();
 }
 
-bool GameObject::activeInHierarchy() const {
-    const GameObject* o = this;
-    for (;;) {
-        if (!o->activeSelf_) return false;
-        if (!o->parent_) return o->scene_ && o->scene_->live();
-        o = o->parent_;
-    }
+void GameObject::refreshActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : (scene_ && scene_->live()));
+    for (auto& child : children_) child->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was != now) propagateActivation(now);
 }
@@ -143,6 +140,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
     }
+    refreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) propagateActivation(nowActive);
 }
@@ -152,6 +150,7 @@ GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     c.parent_ = this;
     c.scene_ = nullptr;
     children_.push_back(std::move(child));
+    c.refreshActiveInHierarchy();
     if (c.activeInHierarchy()) c.runCreationAndEnable();
     return c;
 }

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] Runtime& runtime() const { return runtime_; }
 
     [[nodiscard]] bool activeSelf() const { return activeSelf_; }
-    [[nodiscard]] bool activeInHierarchy() const;
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activation runs creation and enable callbacks (or disable callbacks) at once.
     void setActive(bool active);
 
@@ -110,6 +110,8 @@ private:
         for (const auto& child : children_) child->collectInChildren<T>(out, includeInactive);
     }
     void propagateActivation(bool becameActive);
+    // Recomputes the cached hierarchy flag of this subtree after a parent, scene or flag change.
+    void refreshActiveInHierarchy();
     void runCreationAndEnable();
     void runDisable();
 
@@ -120,6 +122,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;   // cached: read every frame for every component
     bool destroyRequested_ = false;
 };
 

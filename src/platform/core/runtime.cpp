@@ -247,6 +247,7 @@ GameObject& Runtime::createObject(std::string name, GameObject* parent) {
     Scene* scene = active_ ? active_.get() : kept_.get();
     ref.scene_ = scene;
     scene->roots_.push_back(std::move(object));
+    ref.refreshActiveInHierarchy();
     return ref;
 }
 
@@ -264,6 +265,7 @@ Result<GameObject*> Runtime::instantiate(const std::string& templateName, GameOb
     Scene* scene = active_ ? active_.get() : kept_.get();
     ref.scene_ = scene;
     scene->roots_.push_back(std::move(object));
+    ref.refreshActiveInHierarchy();
     if (ref.activeInHierarchy()) ref.runCreationAndEnable();
     return &ref;
 }
@@ -345,6 +347,7 @@ void Runtime::keepAcrossLoads(GameObject& object) {
     list.erase(it);
     root->scene_ = kept_.get();
     kept_->roots_.push_back(std::move(owned));
+    root->refreshActiveInHierarchy();
 }
 
 std::vector<GameObject*> Runtime::roots() const {
@@ -538,6 +541,7 @@ void Runtime::activatePendingLoad() {
     unloadActiveScene();
     active_ = std::move(p->ready);
     active_->live_ = true;
+    for (auto& root : active_->roots_) root->refreshActiveInHierarchy();
     for (std::size_t i = 0; i < active_->roots_.size(); ++i) {
         GameObject* root = active_->roots_[i].get();
         if (root->activeInHierarchy()) root->runCreationAndEnable();

@@ -1,0 +1,64 @@
+// Scene validator: builds every scene of the build list and every template with the game's
+// real component registry, and reports each file that the game would refuse to load.
+//   validate_assets [ASSET_DIR]
+#include <filesystem>
+#include <iostream>
+
+#include "game_modules.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/scene_builder.hpp"
+
+namespace {
+
+int validate(const std::filesystem::path& assets) {
+    bayline::RuntimeSettings settings;
+    settings.assetRoot = assets;
+    bayline::Runtime runtime(settings);
+    for (const auto& install : bayline::gameModules()) install(runtime);
+    int problems = 0;
+    int checked = 0;
+    auto report = [&](const std::string& message) {
+        std::cerr << message << "\n";
+        ++problems;
+    };
+    if (auto r = runtime.loadBuildList(); !r) {
+        report(r.error());
+    } else {
+        for (const auto& entry : runtime.buildList()) {
+            const auto file = assets / "scenes" / entry.file;
+            auto doc = bayline::loadJsonFile(file);
+            ++checked;
+            if (!doc) {
+                report(doc.error());
+                continue;
+            }
+            auto scene = bayline::buildScene(runtime, doc.value(), file.string(), entry.name, 0);
+            if (!scene) report(scene.error());
+        }
+    }
+    const auto templates = assets / "templates";
+    if (std::filesystem::is_directory(templates)) {
+        for (const auto& item : std::filesystem::directory_iterator(templates)) {
+            if (item.path().extension() != ".json") continue;
+            ++checked;
+            auto doc = bayline::loadJsonFile(item.path());
+            if (!doc) {
+                report(doc.error());
+                continue;
+            }
+            auto tree = bayline::buildTemplate(runtime, doc.value(), item.path().string());
+            if (!tree) report(tree.error());
+        }
+    }
+    std::cout << checked << " files checked, " << problems << " refused\n";
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bayline::log::setStderrEnabled(false);
+    const std::filesystem::path assets = argc > 1 ? argv[1] : BAYLINE_ASSET_DIR;
+    return validate(assets);
+}

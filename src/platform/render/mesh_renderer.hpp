@@ -5,6 +5,8 @@
 // first access, so game code that recolours "the car body" paints only this car;
 // sharedMaterial() is the asset every renderer using it draws with.
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,9 @@ namespace bayline::render {
 // assets/models/ named by its file name ("sedan.obj").
 enum class Primitive { Box, Plane, Cylinder, Sphere, Capsule };
 [[nodiscard]] std::optional<Primitive> primitiveNamed(std::string_view name);
+// Problems with a mesh name: neither a primitive nor a model file present under
+// modelRoot (a plain file name; paths that leave the folder are refused).
+[[nodiscard]] std::optional<std::string> checkMeshName(std::string_view name, const std::filesystem::path& modelRoot);
 
 // The materials of a renderer in sub-mesh order. Scene files write one name
 // ("material": "CarPaint") or a list ("materials": ["CarPaint", "Glass"]).
@@ -50,8 +55,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_.slots; }
     void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
-    // True when the mesh names a primitive or a model file that exists; the name is kept
-    // either way so the scene shows what it asked for.
+    // The primitive the mesh names; nullopt for a model file.
     [[nodiscard]] std::optional<Primitive> primitive() const { return primitiveNamed(mesh); }
 
 private:

@@ -1,6 +1,8 @@
 #include "platform/render/render_components.hpp"
 
 #include "platform/core/registry.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -15,7 +17,12 @@ void registerRenderComponents(Registry& registry) {
         .field("material", &MeshRenderer::materials_)
         .field("materials", &MeshRenderer::materials_)
         .field("castShadows", &MeshRenderer::castShadows)
-        .field("receiveShadows", &MeshRenderer::receiveShadows);
+        .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .limits([](const MeshRenderer& r) {
+            std::vector<std::string> problems;
+            if (auto p = checkMeshName(r.mesh, r.runtime().assets().root() / "models")) problems.push_back(*p);
+            return problems;
+        });
     registry.add<Light>("Light")
         .field("type", &Light::type)
         .field("color", &Light::color)
@@ -23,6 +30,18 @@ void registerRenderComponents(Registry& registry) {
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle)
         .field("shadows", &Light::shadows);
+    registry.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("depth", &Camera::depth)
+        .field("rect", &Camera::rect)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("targetTexture", &Camera::targetTexture);
 }
 
 void addRenderLoaders(Assets& assets) {

@@ -21,3 +21,8 @@ target_compile_definitions(bayline_glm INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EX
 # Sound output (platform/audio) and image decoding (platform/render textures).
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# The window: GL entry points, text and image files (platform/render, platform/app).
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

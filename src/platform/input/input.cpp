@@ -1,0 +1,322 @@
+#include "platform/input/input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.hpp"
+#include "platform/core/result.hpp"
+#include "platform/core/runtime.hpp"
+
+namespace bayline::input {
+namespace {
+
+float moveTowards(float value, float target, float maxStep) {
+    if (std::abs(target - value) <= maxStep) return target;
+    return value + (target > value ? maxStep : -maxStep);
+}
+
+// The larger magnitude wins, as when several devices feed one axis.
+float stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+
+constexpr std::string_view kMouseX = "Mouse X";
+constexpr std::string_view kMouseY = "Mouse Y";
+constexpr std::string_view kScrollWheel = "Mouse ScrollWheel";
+
+}  // namespace
+
+std::vector<AxisSettings> defaultAxes() {
+    AxisSettings horizontal;
+    horizontal.name = "Horizontal";
+    horizontal.negativeKeys = {Key::Left, Key::A};
+    horizontal.positiveKeys = {Key::Right, Key::D};
+    horizontal.padAxes = {{GamepadAxis::LeftX, 1.0f}};
+    AxisSettings vertical;
+    vertical.name = "Vertical";
+    vertical.negativeKeys = {Key::Down, Key::S};
+    vertical.positiveKeys = {Key::Up, Key::W};
+    vertical.padAxes = {{GamepadAxis::LeftY, 1.0f}, {GamepadAxis::RightTrigger, 1.0f}, {GamepadAxis::LeftTrigger, -1.0f}};
+    return {horizontal, vertical};
+}
+
+std::vector<ButtonSettings> defaultButtons() {
+    ButtonSettings fire1;
+    fire1.name = "Fire1";
+    fire1.mouseButtons = {0};
+    fire1.padButtons = {GamepadButton::A};
+    return {fire1};
+}
+
+std::vector<PadKeyBinding> defaultPadKeys() {
+    return {
+        {GamepadButton::Y, Key::R},          {GamepadButton::X, Key::H},
+        {GamepadButton::B, Key::Space},      {GamepadButton::Start, Key::Escape},
+        {GamepadButton::Back, Key::Escape},  {GamepadButton::DPadUp, Key::Up},
+        {GamepadButton::DPadDown, Key::Down}, {GamepadButton::DPadLeft, Key::Left},
+        {GamepadButton::DPadRight, Key::Right},
+    };
+}
+
+Input::Input(const InputSettings& settings)
+    : settings_(settings), axisValue_(settings.axes.size(), 0.0f), axisTarget_(settings.axes.size(), 0.0f) {}
+
+// ---------------------------------------------------------------- frame
+
+void Input::beginFrame(Runtime& runtime) {
+    keyDown_.reset();
+    keyUp_.reset();
+    padDown_.reset();
+    padUp_.reset();
+    mouseDown_.fill(false);
+    mouseUp_.fill(false);
+    mouseDelta_ = glm::vec2(0.0f);
+    scroll_ = glm::vec2(0.0f);
+    framePointerEvents_.clear();
+    // A finger lifted last frame is gone; the others rest until they move.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
+
+    std::vector<SourceEvent> events;
+    events.swap(pending_);
+    for (const SourceEvent& e : events) std::visit([this](const auto& event) { apply(event); }, e);
+    updateAxes(runtime.time().unscaledDeltaTime);
+}
+
+void Input::apply(const KeyEvent& e) {
+    keyboard_[index(e.key)] = e.down;
+    refreshKey(e.key);
+}
+
+void Input::apply(const MouseButtonEvent& e) { setMouse(e.button, e.down); }
+
+void Input::apply(const PointerEvent& e) {
+    framePointerEvents_.push_back(e);
+    if (e.pointerId == 0) {
+        // A press does not count as movement: a finger landing elsewhere is no mouse sweep.
+        if (e.phase == PointerPhase::Move) mouseDelta_ += e.position - mousePosition_;
+        mousePosition_ = e.position;
+        if (e.phase == PointerPhase::Down) setMouse(0, true);
+        if (e.phase == PointerPhase::Up) setMouse(0, false);
+    }
+    if (e.source != PointerSource::Touch) return;
+    auto live = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) {
+        return t.fingerId == e.pointerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    switch (e.phase) {
+        case PointerPhase::Down:
+            // A finger lifted and put down again within one frame starts a new touch.
+            std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == e.pointerId; });
+            touches_.push_back(Touch{e.pointerId, e.position, glm::vec2(0.0f), TouchPhase::Began});
+            break;
+        case PointerPhase::Move:
+            if (live == touches_.end() || live->position == e.position) break;
+            live->deltaPosition += e.position - live->position;
+            live->position = e.position;
+            if (live->phase != TouchPhase::Began) live->phase = TouchPhase::Moved;
+            break;
+        case PointerPhase::Up:
+            if (live == touches_.end()) break;
+            live->deltaPosition += e.position - live->position;
+            live->position = e.position;
+            live->phase = TouchPhase::Ended;
+            break;
+    }
+}
+
+void Input::apply(const ScrollEvent& e) { scroll_ += e.notches; }
+
+void Input::apply(const PadButtonEvent& e) {
+    const std::size_t i = index(e.button);
+    if (padHeld_[i] != e.down) (e.down ? padDown_ : padUp_)[i] = true;
+    padHeld_[i] = e.down;
+    for (const PadKeyBinding& b : settings_.padKeys)
+        if (b.button == e.button) refreshKey(b.key);
+}
+
+void Input::apply(const PadAxisEvent& e) { padAxes_[static_cast<std::size_t>(e.axis)] = e.value; }
+
+void Input::apply(const SensorEvent& e) { sensor_ = e.reading; }
+
+void Input::refreshKey(Key key) {
+    const std::size_t i = index(key);
+    bool held = keyboard_[i];
+    for (const PadKeyBinding& b : settings_.padKeys)
+        if (b.key == key && padHeld_[index(b.button)]) held = true;
+    if (held == keyHeld_[i]) return;
+    keyHeld_[i] = held;
+    (held ? keyDown_ : keyUp_)[i] = true;
+}
+
+void Input::setMouse(int button, bool down) {
+    if (button < 0 || button >= kMouseButtonCount) return;
+    const auto i = static_cast<std::size_t>(button);
+    if (mouseHeld_[i] == down) return;
+    mouseHeld_[i] = down;
+    (down ? mouseDown_ : mouseUp_)[i] = true;
+}
+
+void Input::updateAxes(float dt) {
+    for (std::size_t i = 0; i < settings_.axes.size(); ++i) {
+        const AxisSettings& axis = settings_.axes[i];
+        const float target = (anyHeld(axis.positiveKeys) ? 1.0f : 0.0f) - (anyHeld(axis.negativeKeys) ? 1.0f : 0.0f);
+        float value = axisValue_[i];
+        if (target != 0.0f) {
+            if (axis.snap && value != 0.0f && (value > 0.0f) != (target > 0.0f)) value = 0.0f;
+            value = moveTowards(value, target, axis.sensitivity * dt);
+        } else {
+            value = moveTowards(value, 0.0f, axis.gravity * dt);
+        }
+        axisValue_[i] = value;
+        axisTarget_[i] = target;
+    }
+}
+
+// ---------------------------------------------------------------- game side
+
+bool Input::anyHeld(const std::vector<Key>& keys) const {
+    return std::any_of(keys.begin(), keys.end(), [this](Key k) { return keyHeld_[index(k)]; });
+}
+
+void Input::reportUnknown(std::string_view kind, std::string_view name) const {
+    if (reported_.find(name) != reported_.end()) return;
+    reported_.emplace(name);
+    log::error("input", "no {} named \"{}\" in the input settings", kind, name);
+}
+
+const AxisSettings* Input::findAxis(std::string_view name, std::size_t& at) const {
+    for (std::size_t i = 0; i < settings_.axes.size(); ++i)
+        if (settings_.axes[i].name == name) {
+            at = i;
+            return &settings_.axes[i];
+        }
+    return nullptr;
+}
+
+const ButtonSettings* Input::findButton(std::string_view name) const {
+    for (const ButtonSettings& b : settings_.buttons)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+float Input::gamepadAxis(GamepadAxis axis) const {
+    const float v = padAxes_[static_cast<std::size_t>(axis)];
+    return std::abs(v) < settings_.padDeadZone ? 0.0f : v;
+}
+
+float Input::padValue(const AxisSettings& axis) const {
+    float v = 0.0f;
+    for (const PadAxisBinding& b : axis.padAxes) v = stronger(v, gamepadAxis(b.axis) * b.scale);
+    return v;
+}
+
+float Input::getAxis(std::string_view name) const {
+    if (name == kMouseX) return mouseDelta_.x * settings_.mouseAxisScale;
+    if (name == kMouseY) return mouseDelta_.y * settings_.mouseAxisScale;
+    if (name == kScrollWheel) return scroll_.y * settings_.scrollAxisScale;
+    std::size_t at = 0;
+    const AxisSettings* axis = findAxis(name, at);
+    if (!axis) {
+        reportUnknown("axis", name);
+        return 0.0f;
+    }
+    return stronger(axisValue_[at], padValue(*axis));
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+    if (name == kMouseX || name == kMouseY || name == kScrollWheel) return getAxis(name);
+    std::size_t at = 0;
+    const AxisSettings* axis = findAxis(name, at);
+    if (!axis) {
+        reportUnknown("axis", name);
+        return 0.0f;
+    }
+    return stronger(axisTarget_[at], padValue(*axis));
+}
+
+bool Input::getButton(std::string_view name) const {
+    const ButtonSettings* b = findButton(name);
+    if (!b) {
+        reportUnknown("button", name);
+        return false;
+    }
+    return anyHeld(b->keys) || std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), [this](int m) { return getMouseButton(m); }) ||
+           std::any_of(b->padButtons.begin(), b->padButtons.end(), [this](GamepadButton p) { return padHeld_[index(p)]; });
+}
+
+bool Input::getButtonDown(std::string_view name) const {
+    const ButtonSettings* b = findButton(name);
+    if (!b) {
+        reportUnknown("button", name);
+        return false;
+    }
+    return std::any_of(b->keys.begin(), b->keys.end(), [this](Key k) { return keyDown_[index(k)]; }) ||
+           std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), [this](int m) { return getMouseButtonDown(m); }) ||
+           std::any_of(b->padButtons.begin(), b->padButtons.end(), [this](GamepadButton p) { return padDown_[index(p)]; });
+}
+
+bool Input::getButtonUp(std::string_view name) const {
+    const ButtonSettings* b = findButton(name);
+    if (!b) {
+        reportUnknown("button", name);
+        return false;
+    }
+    return std::any_of(b->keys.begin(), b->keys.end(), [this](Key k) { return keyUp_[index(k)]; }) ||
+           std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), [this](int m) { return getMouseButtonUp(m); }) ||
+           std::any_of(b->padButtons.begin(), b->padButtons.end(), [this](GamepadButton p) { return padUp_[index(p)]; });
+}
+
+bool Input::getMouseButton(int button) const {
+    return button >= 0 && button < kMouseButtonCount && mouseHeld_[static_cast<std::size_t>(button)];
+}
+bool Input::getMouseButtonDown(int button) const {
+    return button >= 0 && button < kMouseButtonCount && mouseDown_[static_cast<std::size_t>(button)];
+}
+bool Input::getMouseButtonUp(int button) const {
+    return button >= 0 && button < kMouseButtonCount && mouseUp_[static_cast<std::size_t>(button)];
+}
+
+const Touch& Input::getTouch(int i) const {
+    BAYLINE_ASSERT(i >= 0 && i < touchCount());
+    return touches_[static_cast<std::size_t>(i)];
+}
+
+glm::vec3 Input::acceleration() const {
+    if (sensor_) return *sensor_;
+    float x = gamepadAxis(settings_.tiltPadAxis);
+    if (x == 0.0f) x = (anyHeld(settings_.tiltRightKeys) ? 1.0f : 0.0f) - (anyHeld(settings_.tiltLeftKeys) ? 1.0f : 0.0f);
+    return {x, 0.0f, -1.0f};
+}
+
+// ---------------------------------------------------------------- source side
+
+void Input::setKeyState(Key key, bool down) { pending_.emplace_back(KeyEvent{key, down}); }
+
+void Input::setMouseButton(int button, bool down) {
+    if (button == 0) {
+        pending_.emplace_back(PointerEvent{down ? PointerPhase::Down : PointerPhase::Up, 0, stagedMousePosition_, PointerSource::Mouse});
+        return;
+    }
+    pending_.emplace_back(MouseButtonEvent{button, down});
+}
+
+void Input::setMousePosition(glm::vec2 position) {
+    stagedMousePosition_ = position;
+    pending_.emplace_back(PointerEvent{PointerPhase::Move, 0, position, PointerSource::Mouse});
+}
+
+void Input::addScroll(glm::vec2 notches) { pending_.emplace_back(ScrollEvent{notches}); }
+
+void Input::queuePointer(const PointerEvent& event) {
+    if (event.pointerId == 0) stagedMousePosition_ = event.position;
+    pending_.emplace_back(event);
+}
+
+void Input::setGamepadButton(GamepadButton button, bool down) { pending_.emplace_back(PadButtonEvent{button, down}); }
+
+void Input::setGamepadAxis(GamepadAxis axis, float value) { pending_.emplace_back(PadAxisEvent{axis, value}); }
+
+void Input::setSensorAcceleration(std::optional<glm::vec3> reading) { pending_.emplace_back(SensorEvent{reading}); }
+
+}  // namespace bayline::input

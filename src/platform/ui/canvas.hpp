@@ -1,0 +1,35 @@
+#pragma once
+// Canvas: the root of a screen-space UI. Its content is laid out in canvas units and drawn
+// over the whole screen.
+//
+// Scaling matches the reference height: one canvas unit is screenHeight / 720 screen
+// pixels (for the 1280x720 reference), and the canvas is as wide as the screen's aspect
+// makes it (1600 units on a 2400x1080 phone, 960 on 1024x768), so elements anchored to an
+// edge keep to that edge and centred ones stay centred.
+//
+// Canvases draw and take pointers in sortingOrder (higher over lower), then in hierarchy
+// order. A Canvas under another canvas is part of that canvas: it takes its order and
+// scaling, and disabling it hides its subtree.
+#include <glm/glm.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace bayline::ui {
+
+class Canvas final : public Component {
+public:
+    int sortingOrder = 0;
+    glm::vec2 referenceResolution{1280.0f, 720.0f};
+
+    // The screen in pixels, as the UiSystem knows it (the reference resolution when the
+    // runtime has no UiSystem).
+    [[nodiscard]] glm::vec2 screenSize() const;
+    // Screen pixels per canvas unit.
+    [[nodiscard]] float scaleFactor() const;
+    // The canvas in canvas units.
+    [[nodiscard]] glm::vec2 size() const;
+    // False for a canvas nested in another one.
+    [[nodiscard]] bool isRootCanvas() const;
+};
+
+}  // namespace bayline::ui

@@ -1,0 +1,22 @@
+#pragma once
+// Private to platform/audio: what the audio system hands its voices to. No backend
+// types appear here, so only openal_output.cpp includes OpenAL.
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_system.hpp"
+
+namespace bayline::audio {
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Makes the device play exactly these voices: new ids start, missing ones stop.
+    virtual void sync(const std::vector<Voice>& voices) = 0;
+    [[nodiscard]] virtual OutputStats stats() const = 0;
+};
+
+// Opens OpenAL Soft; nullptr when no device opens (the caller logs and runs silent).
+std::unique_ptr<AudioOutput> openOpenAlOutput(bool nullDevice, std::string& whyNot);
+
+}  // namespace bayline::audio

@@ -1,0 +1,317 @@
+#include "synth.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace bayline::synth {
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+std::size_t frames(float seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
+float timeAt(std::size_t i) { return static_cast<float>(i) / kRate; }
+
+// Deterministic white noise.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// One-pole low-pass; cutoff in Hz.
+class LowPass {
+public:
+    explicit LowPass(float cutoff) { set(cutoff); }
+    void set(float cutoff) { a_ = 1.0f - std::exp(-kTwoPi * cutoff / kRate); }
+    float operator()(float x) { return y_ += a_ * (x - y_); }
+
+private:
+    float a_ = 0.0f;
+    float y_ = 0.0f;
+};
+
+float sine(float phase) { return std::sin(kTwoPi * phase); }
+// Band-limited enough for these pitches: a few odd harmonics of a square.
+float softSquare(float phase) { return sine(phase) + sine(3 * phase) / 3 + sine(5 * phase) / 5 + sine(7 * phase) / 7; }
+float noteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+
+// Attack, then exponential decay with the given time constant.
+float pluck(float t, float attack, float decay) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+// Linear ramps in and out of a hold.
+float gate(float t, float length, float ramp) {
+    if (t < 0 || t > length) return 0;
+    return std::min({1.0f, t / ramp, (length - t) / ramp});
+}
+
+void normalise(std::vector<float>& s, float peak) {
+    float m = 0;
+    for (float v : s) m = std::max(m, std::abs(v));
+    if (m > 0)
+        for (float& v : s) v *= peak / m;
+}
+
+// Adds a note into a looped buffer, wrapping its tail round to the start so the loop
+// has no seam.
+void addWrapped(std::vector<float>& loop, std::size_t start, const std::vector<float>& note) {
+    for (std::size_t i = 0; i < note.size(); ++i) loop[(start + i) % loop.size()] += note[i];
+}
+
+std::vector<float> engineLoop() {
+    // A four-cylinder idle near 800 rpm fires at about 27 Hz; 54 Hz is its rumble. Whole
+    // cycles of every partial in one second make the loop seamless.
+    const std::size_t n = frames(1.0f);
+    std::vector<float> s(n);
+    Noise noise(7);
+    LowPass rumble(300.0f);
+    std::vector<float> grit(n + frames(0.05f));
+    for (float& g : grit) g = rumble(noise.next());
+    // Cross-fade the extra tail of the noise into its head.
+    const std::size_t fade = grit.size() - n;
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / fade;
+        grit[i] = grit[i] * w + grit[n + i] * (1 - w);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        const float firing = 0.5f + 0.5f * sine(27.0f * t);   // pulses per cylinder firing
+        float v = 0.6f * softSquare(54.0f * t) + 0.35f * sine(108.0f * t) + 0.2f * sine(162.0f * t + 0.3f);
+        v = std::tanh(1.5f * v) * (0.6f + 0.4f * firing);
+        s[i] = v + 1.6f * grit[i] * firing;
+    }
+    normalise(s, 0.8f);
+    return s;
+}
+
+std::vector<float> horn() {
+    // Two notes a major third apart, as car horns are tuned; whole cycles in the second,
+    // starting at zero, so it can loop while held.
+    const std::size_t n = frames(1.0f);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        const float v = softSquare(420.0f * t) + 0.8f * softSquare(525.0f * t);
+        s[i] = std::tanh(1.8f * v);
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
+std::vector<float> crash() {
+    const std::size_t n = frames(1.3f);
+    std::vector<float> s(n);
+    Noise noise(11);
+    LowPass body(4000.0f);
+    Noise debris(23);
+    const float ring[] = {523.0f, 1187.0f, 1911.0f, 2713.0f};
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        body.set(4000.0f * std::exp(-t / 0.25f) + 300.0f);   // the impact darkens as it dies
+        float v = body(noise.next()) * pluck(t, 0.002f, 0.18f);
+        v += 0.9f * sine(55.0f * t) * pluck(t, 0.003f, 0.12f);   // the thump
+        for (std::size_t k = 0; k < std::size(ring); ++k)
+            v += 0.12f * sine(ring[k] * t + 0.17f * k) * pluck(t, 0.001f, 0.25f + 0.1f * k);
+        // Loose parts rattling after the hit.
+        if (t > 0.08f && debris.next() > 0.996f) v += 0.5f * debris.next();
+        s[i] = v;
+    }
+    LowPass smooth(9000.0f);
+    for (float& v : s) v = smooth(v);
+    normalise(s, 0.9f);
+    return s;
+}
+
+std::vector<float> reverseBeep() {
+    // Half a second on, half off, looped while the car reverses.
+    const std::size_t n = frames(1.0f);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        s[i] = (sine(1000.0f * t) + 0.15f * sine(3000.0f * t)) * gate(t, 0.5f, 0.005f);
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+std::vector<float> countdown() {
+    // Three short beeps a second apart, then a long higher one: "3, 2, 1, go".
+    const std::size_t n = frames(4.0f);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        float v = 0;
+        for (int k = 0; k < 3; ++k) v += sine(660.0f * t) * gate(t - k, 0.18f, 0.006f);
+        v += (sine(990.0f * t) + 0.2f * sine(1980.0f * t)) * gate(t - 3.0f, 0.6f, 0.01f) * pluck(t - 3.0f, 0.0f, 0.5f);
+        s[i] = v;
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
+std::vector<float> click() {
+    const std::size_t n = frames(0.06f);
+    std::vector<float> s(n);
+    Noise noise(3);
+    LowPass tone(6000.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        s[i] = (0.6f * sine(1800.0f * t) + 0.5f * tone(noise.next())) * pluck(t, 0.0005f, 0.008f);
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+std::vector<float> handBrake() {
+    // A ratchet: pawl clicks coming faster as the lever is pulled, then a last clunk.
+    const std::size_t n = frames(0.7f);
+    std::vector<float> s(n);
+    Noise noise(5);
+    LowPass tone(5000.0f);
+    // A fixed number of teeth: the shrinking gaps sum to less than the pull, so a loop
+    // until the pull ends would never end.
+    std::vector<float> clicks;
+    float at = 0.02f;
+    for (float gap = 0.07f; clicks.size() < 9; gap = std::max(0.025f, gap * 0.85f)) {
+        clicks.push_back(at);
+        at += gap;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        const float grit = tone(noise.next());
+        float v = 0;
+        for (float c : clicks) v += (grit + 0.5f * sine(2400.0f * t)) * pluck(t - c, 0.0005f, 0.006f);
+        v += (0.8f * sine(140.0f * t) + 0.4f * grit) * pluck(t - 0.55f, 0.002f, 0.04f);
+        s[i] = v;
+    }
+    normalise(s, 0.8f);
+    return s;
+}
+
+std::vector<float> gearShift() {
+    const std::size_t n = frames(0.25f);
+    std::vector<float> s(n);
+    Noise noise(13);
+    LowPass tone(1500.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        s[i] = (0.8f * sine(90.0f * t) + tone(noise.next())) * pluck(t, 0.002f, 0.05f);
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
+// A bell-like note: a sine with a quieter octave, struck and left to ring.
+float bell(float hz, float t, float decay) {
+    return (sine(hz * t) + 0.35f * sine(2 * hz * t) + 0.1f * sine(3 * hz * t)) * pluck(t, 0.004f, decay);
+}
+
+std::vector<float> successJingle() {
+    // C major rising to the octave, the last note held.
+    const std::size_t n = frames(1.8f);
+    std::vector<float> s(n);
+    const int notes[] = {72, 76, 79, 84};
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        float v = 0;
+        for (int k = 0; k < 4; ++k) v += bell(noteHz(notes[k]), t - 0.14f * k, k == 3 ? 0.6f : 0.25f);
+        s[i] = v;
+    }
+    normalise(s, 0.75f);
+    return s;
+}
+
+std::vector<float> failureJingle() {
+    // Falling minor steps ending on a sagging low note, a soft "wah-wah".
+    const std::size_t n = frames(1.9f);
+    std::vector<float> s(n);
+    const int notes[] = {67, 66, 65};
+    LowPass warm(1800.0f);
+    float phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        int k = std::min(3, static_cast<int>(t / 0.35f));
+        float hz = k < 3 ? noteHz(notes[k]) : noteHz(64) * (1.0f - 0.03f * (t - 1.05f)) * (1.0f + 0.012f * sine(6.0f * t));
+        phase += hz / kRate;
+        const float start = 0.35f * k;
+        const float length = k < 3 ? 0.33f : 0.8f;
+        const float tri = 2.0f * std::abs(2.0f * (phase - std::floor(phase + 0.5f))) - 1.0f;
+        s[i] = warm(tri + 0.3f * sine(phase)) * gate(t - start, length, 0.02f);
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
+std::vector<float> levelMusic() {
+    // 16 seconds at 60 beats a minute: Cmaj7, Am7, Fmaj7, G6, one bar each, as a slow pad,
+    // a soft bass and a plucked arpeggio in eighths. Notes that ring past the end wrap
+    // round to the start, so the loop has no seam.
+    const std::size_t n = frames(16.0f);
+    std::vector<float> s(n, 0.0f);
+    const int chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
+    const int bass[4] = {36, 33, 29, 31};
+    for (int bar = 0; bar < 4; ++bar) {
+        const std::size_t barStart = frames(4.0f * bar);
+        // Pad: slightly detuned pairs swelling over the bar and fading into the next.
+        std::vector<float> pad(frames(5.0f));
+        for (std::size_t i = 0; i < pad.size(); ++i) {
+            const float t = timeAt(i);
+            const float env = std::min(1.0f, t / 1.2f) * std::clamp((5.0f - t) / 1.5f, 0.0f, 1.0f);
+            float v = 0;
+            for (int note : chords[bar]) {
+                const float hz = noteHz(note);
+                v += sine(hz * t) + sine(hz * 1.003f * t + 0.25f);
+            }
+            pad[i] = 0.05f * v * env;
+        }
+        addWrapped(s, barStart, pad);
+        std::vector<float> low(frames(4.5f));
+        for (std::size_t i = 0; i < low.size(); ++i) {
+            const float t = timeAt(i);
+            low[i] = 0.22f * (sine(noteHz(bass[bar]) * t) + 0.3f * sine(2 * noteHz(bass[bar]) * t)) * pluck(t, 0.02f, 1.6f);
+        }
+        addWrapped(s, barStart, low);
+        for (int step = 0; step < 8; ++step) {
+            const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+            const int note = chords[bar][pattern[step]] + 12;
+            std::vector<float> pl(frames(1.2f));
+            for (std::size_t i = 0; i < pl.size(); ++i) pl[i] = 0.09f * bell(noteHz(note), timeAt(i), 0.3f);
+            addWrapped(s, barStart + frames(0.5f * step), pl);
+        }
+    }
+    LowPass soften(5000.0f);
+    // Run the filter over one pass first so its state at the seam matches the start.
+    for (float v : s) soften(v);
+    for (float& v : s) v = soften(v);
+    normalise(s, 0.6f);
+    return s;
+}
+
+}  // namespace
+
+const std::vector<Sound>& sounds() {
+    static const std::vector<Sound> all{
+        {"EngineLoop", true, engineLoop},       {"Horn", true, horn},
+        {"Crash", false, crash},                {"ReverseBeep", true, reverseBeep},
+        {"Countdown", false, countdown},        {"Click", false, click},
+        {"HandBrake", false, handBrake},        {"GearShift", false, gearShift},
+        {"SuccessJingle", false, successJingle}, {"FailureJingle", false, failureJingle},
+        {"LevelMusic", true, levelMusic},
+    };
+    return all;
+}
+
+}  // namespace bayline::synth

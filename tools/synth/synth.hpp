@@ -1,0 +1,20 @@
+#pragma once
+// The game's sounds, each built from oscillators, envelopes and filtered noise.
+// Everything is seeded, so every build writes the same files.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bayline::synth {
+
+inline constexpr int kRate = 44100;
+
+struct Sound {
+    std::string name;          // the clip name scenes use
+    bool loops;                // made to repeat without a seam
+    std::function<std::vector<float>()> make;   // mono samples at kRate, -1..1
+};
+
+[[nodiscard]] const std::vector<Sound>& sounds();
+
+}  // namespace bayline::synth

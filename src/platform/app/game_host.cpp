@@ -1,5 +1,7 @@
 #include "platform/app/game_host.hpp"
 
+#include "platform/device/device.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -28,6 +30,7 @@ GameHost::GameHost(const Options& options, const std::vector<ModuleInstaller>& m
     settings.headless = options.headless;
     runtime_ = std::make_unique<Runtime>(settings);
     runtime_->setPrefs(store_.get());
+    device::installDevice(*runtime_, dataFolder_);
     for (const auto& install : modules) install(*runtime_);
     if (auto r = runtime_->loadBuildList(); !r) log::error("app", "{}", r.error());
 }

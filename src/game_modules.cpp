@@ -1,9 +1,38 @@
 #include "game_modules.hpp"
 
+#include "levelplay/levelplay_module.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/render_components.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/ui/register.hpp"
+#include "platform/ui/ui_system.hpp"
+
 namespace bayline {
 
+// Services run in the order they are added within each frame phase: input is read first,
+// the UI routes pointers after it, audio follows the frame's updates, drawing comes last.
 std::vector<app::ModuleInstaller> gameModules() {
-    return {};
+    return {
+        [](Runtime& rt) { rt.addService(std::make_unique<input::Input>()); },
+        [](Runtime& rt) {
+            ui::registerUiComponents(rt.registry());
+            rt.addService(std::make_unique<ui::UiSystem>(rt));
+        },
+        [](Runtime& rt) {
+            audio::registerAudioComponents(rt.registry());
+            audio::AudioSettings settings;
+            settings.output = rt.headless() ? audio::AudioSettings::Output::Virtual : audio::AudioSettings::Output::OpenAL;
+            audio::addAudioSystem(rt, settings);
+        },
+        [](Runtime& rt) {
+            render::registerRenderComponents(rt.registry());
+            render::addRenderLoaders(rt.assets());
+            rt.addService(std::make_unique<render::RenderSystem>());
+        },
+        [](Runtime& rt) { levelplay::registerLevelplayComponents(rt.registry()); },
+    };
 }
 
 }  // namespace bayline

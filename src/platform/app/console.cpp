@@ -370,6 +370,7 @@ void Console::registerBuiltins() {
     addCommand("frame-count", [this](const std::vector<std::string>&) -> Result<Value> {
         return Value(static_cast<std::int64_t>(runtime_.time().frameCount));
     }, true);
+    registerInputCommands();
 }
 
 }  // namespace bayline::app

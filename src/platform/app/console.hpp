@@ -37,6 +37,7 @@ private:
         bool isQuery = false;
     };
     void registerBuiltins();
+    void registerInputCommands();   // key, pointer, click
     void frames(long n);
 
     Runtime& runtime_;

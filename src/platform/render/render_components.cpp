@@ -24,7 +24,7 @@ void registerRenderComponents(Registry& registry) {
             return problems;
         });
     registry.add<Light>("Light")
-        .field("type", &Light::type)
+        .field("lightType", &Light::type)   // "type" names the component in scene files
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

@@ -1,0 +1,16 @@
+#include "levelplay/getter.hpp"
+
+#include "platform/core/runtime.hpp"
+#include "state/keys.hpp"
+
+namespace bayline::levelplay {
+
+Ref<Getter> Getter::instance;
+
+void Getter::awake() {
+    if (!instance) instance.reset(this);
+    const int level = runtime().prefs().getInt(state::keys::CurrentLevel);
+    crashcount = level < kFirstStrictLevel ? 2 : 1;
+}
+
+}  // namespace bayline::levelplay

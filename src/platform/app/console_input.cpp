@@ -73,6 +73,7 @@ void Console::registerInputCommands() {
         GameObject* o = runtime_.findPath(a[0]);
         if (!o) return Error{fmt::format("no object \"{}\"", a[0])};
         if (auto r = uiSystem->clickCentre(*o); !r) return Error{r.error()};
+        frames(1);   // the press and release are routed in this frame's UI phase
         return Value();
     }, false);
 }

@@ -15,17 +15,12 @@ namespace bayline {
 // the UI routes pointers after it, audio follows the frame's updates, drawing comes last.
 std::vector<app::ModuleInstaller> gameModules() {
     return {
-        [](Runtime& rt) { rt.addService(std::make_unique<input::Input>()); },
+        input::installInput,
         [](Runtime& rt) {
             ui::registerUiComponents(rt.registry());
             rt.addService(std::make_unique<ui::UiSystem>(rt));
         },
-        [](Runtime& rt) {
-            audio::registerAudioComponents(rt.registry());
-            audio::AudioSettings settings;
-            settings.output = rt.headless() ? audio::AudioSettings::Output::Virtual : audio::AudioSettings::Output::OpenAL;
-            audio::addAudioSystem(rt, settings);
-        },
+        audio::installAudio,
         [](Runtime& rt) {
             render::registerRenderComponents(rt.registry());
             render::addRenderLoaders(rt.assets());

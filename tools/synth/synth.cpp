@@ -255,14 +255,18 @@ std::vector<float> failureJingle() {
     return s;
 }
 
-std::vector<float> levelMusic() {
-    // 16 seconds at 60 beats a minute: Cmaj7, Am7, Fmaj7, G6, one bar each, as a slow pad,
-    // a soft bass and a plucked arpeggio in eighths. Notes that ring past the end wrap
-    // round to the start, so the loop has no seam.
+// Four bars of four seconds (60 beats a minute): a slow pad, a soft bass and a plucked
+// arpeggio in eighths over the given chords. Notes that ring past the end wrap round to
+// the start, so the loop has no seam.
+struct Progression {
+    int chords[4][4];
+    int bass[4];
+    int pattern[8];
+};
+
+std::vector<float> music(const Progression& song) {
     const std::size_t n = frames(16.0f);
     std::vector<float> s(n, 0.0f);
-    const int chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
-    const int bass[4] = {36, 33, 29, 31};
     for (int bar = 0; bar < 4; ++bar) {
         const std::size_t barStart = frames(4.0f * bar);
         // Pad: slightly detuned pairs swelling over the bar and fading into the next.
@@ -271,22 +275,22 @@ std::vector<float> levelMusic() {
             const float t = timeAt(i);
             const float env = std::min(1.0f, t / 1.2f) * std::clamp((5.0f - t) / 1.5f, 0.0f, 1.0f);
             float v = 0;
-            for (int note : chords[bar]) {
+            for (int note : song.chords[bar]) {
                 const float hz = noteHz(note);
                 v += sine(hz * t) + sine(hz * 1.003f * t + 0.25f);
             }
             pad[i] = 0.05f * v * env;
         }
         addWrapped(s, barStart, pad);
+        const float bassHz = noteHz(song.bass[bar]);
         std::vector<float> low(frames(4.5f));
         for (std::size_t i = 0; i < low.size(); ++i) {
             const float t = timeAt(i);
-            low[i] = 0.22f * (sine(noteHz(bass[bar]) * t) + 0.3f * sine(2 * noteHz(bass[bar]) * t)) * pluck(t, 0.02f, 1.6f);
+            low[i] = 0.22f * (sine(bassHz * t) + 0.3f * sine(2 * bassHz * t)) * pluck(t, 0.02f, 1.6f);
         }
         addWrapped(s, barStart, low);
         for (int step = 0; step < 8; ++step) {
-            const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
-            const int note = chords[bar][pattern[step]] + 12;
+            const int note = song.chords[bar][song.pattern[step]] + 12;
             std::vector<float> pl(frames(1.2f));
             for (std::size_t i = 0; i < pl.size(); ++i) pl[i] = 0.09f * bell(noteHz(note), timeAt(i), 0.3f);
             addWrapped(s, barStart + frames(0.5f * step), pl);
@@ -300,16 +304,131 @@ std::vector<float> levelMusic() {
     return s;
 }
 
+std::vector<float> levelMusic() {
+    // Cmaj7, Am7, Fmaj7, G6.
+    return music({{{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}},
+                  {36, 33, 29, 31},
+                  {0, 1, 2, 3, 2, 1, 2, 3}});
+}
+
+std::vector<float> menuMusic() {
+    // Fmaj7, G6, Em7, Am7: brighter, rising arpeggios.
+    return music({{{53, 57, 60, 64}, {55, 59, 62, 64}, {52, 55, 59, 62}, {57, 60, 64, 67}},
+                  {29, 31, 28, 33},
+                  {0, 2, 1, 3, 0, 2, 3, 2}});
+}
+
+std::vector<float> parkingChime() {
+    // "Ding-dong": a major sixth falling to the tonic, as a door chime.
+    const std::size_t n = frames(1.2f);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        s[i] = bell(noteHz(81), t, 0.35f) + bell(noteHz(72), t - 0.3f, 0.45f);
+    }
+    normalise(s, 0.7f);
+    return s;
+}
+
+std::vector<float> carAlarm() {
+    // Two tones swapping every quarter second, whole cycles in each, so it loops.
+    const std::size_t n = frames(2.0f);
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        const bool high = static_cast<int>(t / 0.25f) % 2 == 0;
+        s[i] = std::tanh(2.0f * softSquare((high ? 1200.0f : 800.0f) * t));
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+std::vector<float> coupling() {
+    // A tow hitch dropping onto its ball: a metallic clank with a short ring.
+    const std::size_t n = frames(0.5f);
+    std::vector<float> s(n);
+    Noise noise(17);
+    LowPass tone(3000.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        float v = tone(noise.next()) * pluck(t, 0.001f, 0.02f);
+        v += (0.5f * sine(690.0f * t) + 0.35f * sine(1730.0f * t) + 0.2f * sine(2950.0f * t)) * pluck(t, 0.001f, 0.09f);
+        v += 0.7f * sine(110.0f * t) * pluck(t, 0.002f, 0.05f);
+        s[i] = v;
+    }
+    normalise(s, 0.8f);
+    return s;
+}
+
+std::vector<float> engineStart() {
+    // The starter turning the engine over a few times, then the idle catching.
+    const std::size_t n = frames(1.6f);
+    std::vector<float> s(n);
+    Noise noise(29);
+    LowPass grit(400.0f);
+    float phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        const float g = grit(noise.next());
+        float v = 0;
+        if (t < 0.7f) {
+            // Cranking: a whine with a lumpy compression rhythm at 6 Hz.
+            const float lump = 0.5f + 0.5f * sine(6.0f * t);
+            v = (0.4f * softSquare(180.0f * t) + 1.2f * g) * lump * gate(t, 0.7f, 0.02f);
+        } else {
+            // Caught: revs flare then settle towards idle.
+            const float u = t - 0.7f;
+            const float hz = 54.0f + 60.0f * std::exp(-u / 0.25f);
+            phase += hz / kRate;
+            const float firing = 0.5f + 0.5f * sine(phase * 0.5f);
+            v = (0.6f * std::tanh(1.5f * softSquare(phase)) + 1.5f * g) * (0.6f + 0.4f * firing) * gate(u, 0.9f, 0.02f);
+        }
+        s[i] = v;
+    }
+    normalise(s, 0.8f);
+    return s;
+}
+
+std::vector<float> ambience() {
+    // Surf on a shore: low-passed noise in slow swells. The swells repeat whole in the
+    // eight seconds and the noise's tail is faded into its head, so the loop has no seam.
+    const std::size_t n = frames(8.0f);
+    const std::size_t fade = frames(0.5f);
+    std::vector<float> wash(n + fade);
+    Noise noise(31);
+    LowPass soft(700.0f);
+    LowPass hiss(2500.0f);
+    for (float& w : wash) {
+        const float x = noise.next();
+        w = soft(x) + 0.15f * hiss(x);
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / fade;
+        wash[i] = wash[i] * w + wash[n + i] * (1 - w);
+    }
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = timeAt(i);
+        const float swell = 0.55f + 0.3f * sine(0.25f * t) + 0.15f * sine(0.5f * t + 0.2f);
+        s[i] = wash[i] * swell;
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
 }  // namespace
 
 const std::vector<Sound>& sounds() {
     static const std::vector<Sound> all{
-        {"EngineLoop", true, engineLoop},       {"Horn", true, horn},
-        {"Crash", false, crash},                {"ReverseBeep", true, reverseBeep},
-        {"Countdown", false, countdown},        {"Click", false, click},
-        {"HandBrake", false, handBrake},        {"GearShift", false, gearShift},
+        {"EngineLoop", true, engineLoop},        {"EngineStart", false, engineStart},
+        {"Horn", true, horn},                    {"Crash", false, crash},
+        {"ReverseBeep", true, reverseBeep},      {"Countdown", false, countdown},
+        {"Click", false, click},                 {"HandBrake", false, handBrake},
+        {"GearShift", false, gearShift},         {"ParkingChime", false, parkingChime},
         {"SuccessJingle", false, successJingle}, {"FailureJingle", false, failureJingle},
-        {"LevelMusic", true, levelMusic},
+        {"CarAlarm", true, carAlarm},            {"Coupling", false, coupling},
+        {"LevelMusic", true, levelMusic},        {"MenuMusic", true, menuMusic},
+        {"Ambience", true, ambience},
     };
     return all;
 }

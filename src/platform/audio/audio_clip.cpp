@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/assets.hpp"
+#include "platform/core/log.hpp"
 
 namespace bayline::audio {
 
@@ -21,7 +22,10 @@ Result<std::shared_ptr<AudioClip>> AudioClip::loadWav(std::string clipName, cons
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length))
+    SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!stream) return Error{fmt::format("{}: cannot be opened: {}", file.string(), SDL_GetError())};
+    // freesrc = 1: SDL closes the stream whatever the outcome.
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length))
         return Error{fmt::format("{}: cannot be read as a WAV file: {}", file.string(), SDL_GetError())};
     struct Freer {
         Uint8* p;
@@ -73,6 +77,13 @@ void addAudioLoaders(Assets& assets, std::vector<std::filesystem::path> extraFol
             }
             return Error{fmt::format("no {}.wav in {}", name, searched)};
         });
+}
+
+std::shared_ptr<AudioClip> loadClip(Assets& assets, const std::string& name) {
+    auto clip = assets.load<AudioClip>(name);
+    if (clip) return clip.value();
+    log::error("audio", "{}; it plays silent", clip.error());
+    return nullptr;
 }
 
 }  // namespace bayline::audio

@@ -1,6 +1,6 @@
 #pragma once
 // AudioClip: a decoded sound, 16-bit PCM interleaved by channel, shared as an asset.
-// Clips come from WAV files: assets/sounds/NAME.wav first, then the folder the sound
+// Clips are found by name: assets/sounds/NAME.wav first, then the folder the sound
 // synthesiser writes at build time, then any folder the game adds.
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_codec.hpp"
 #include "platform/core/result.hpp"
 
 namespace bayline {
@@ -50,4 +51,31 @@ private:
 // sound folder, then extraFolders, first match wins.
 void addAudioLoaders(Assets& assets, std::vector<std::filesystem::path> extraFolders = {});
 
+// The named clip, or null after logging why it cannot be had (the error names the file).
+// A sound that fails to load leaves its source silent; it never stops the game.
+[[nodiscard]] std::shared_ptr<AudioClip> loadClip(Assets& assets, const std::string& name);
+
 }  // namespace bayline::audio
+
+namespace bayline {
+
+// Clip fields of scene files ("clip": "Horn" or null). Unlike other assets, a clip that
+// cannot be loaded does not refuse the scene: the error is logged and the field stays
+// empty, so the scene plays with that one sound silent.
+template <>
+struct Codec<std::shared_ptr<audio::AudioClip>> {
+    static std::string label() { return "audio clip"; }
+    static Value write(const std::shared_ptr<audio::AudioClip>& clip) { return clip ? Value(clip->name) : Value(); }
+    static std::optional<FieldError> read(std::shared_ptr<audio::AudioClip>& dst, const Value& v, FieldContext& ctx,
+                                          const JsonPath& p) {
+        if (v.isNull()) {
+            dst.reset();
+            return std::nullopt;
+        }
+        if (!v.isString()) return expect(p, "a sound name", v);
+        dst = audio::loadClip(assetsOf(ctx), v.asString());
+        return std::nullopt;
+    }
+};
+
+}  // namespace bayline

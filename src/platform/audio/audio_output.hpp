@@ -2,6 +2,7 @@
 // Private to platform/audio: what the audio system hands its voices to. No backend
 // types appear here, so only openal_output.cpp includes OpenAL.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_system.hpp"
@@ -16,7 +17,11 @@ public:
     [[nodiscard]] virtual OutputStats stats() const = 0;
 };
 
-// Opens OpenAL Soft; nullptr when no device opens (the caller logs and runs silent).
-std::unique_ptr<AudioOutput> openOpenAlOutput(bool nullDevice, std::string& whyNot);
+// No device: the play state is all there is.
+std::unique_ptr<AudioOutput> makeVirtualOutput();
+
+// Opens OpenAL Soft; nullptr when no device opens, with the reason in whyNot (the caller
+// logs it and runs silent).
+std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioSettings& settings, std::string& whyNot);
 
 }  // namespace bayline::audio

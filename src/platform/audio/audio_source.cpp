@@ -14,7 +14,6 @@ namespace {
 // Frame times are floats summed in double; without this slack a clip could end one
 // frame late on rounding alone.
 constexpr double kEndEpsilon = 1e-6;
-constexpr float kMaxPitch = 3.0f;
 
 std::uint64_t nextVoiceId() {
     static std::uint64_t next = 0;
@@ -41,14 +40,8 @@ void AudioSource::setPitch(float pitch) {
 }
 
 void AudioSource::play() {
-    if (!isActiveAndEnabled()) {
-        log::warn("audio", "\"{}\": a disabled audio source cannot play", gameObject().path());
-        return;
-    }
-    if (!clip_) {
-        log::warn("audio", "\"{}\": play() with no clip", gameObject().path());
-        return;
-    }
+    // No clip (none set, or one that failed to load, which was logged then): silence.
+    if (!canPlay("play()") || !clip_) return;
     playing_ = true;
     paused_ = false;
     position_ = 0.0;
@@ -66,7 +59,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::pause() {
-    if (!playing_ && oneShots_.empty()) return;
+    if (!hasSound()) return;
     paused_ = true;
     refreshPlaying();
 }
@@ -77,15 +70,8 @@ void AudioSource::unPause() {
 }
 
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
-    if (!isActiveAndEnabled()) {
-        log::warn("audio", "\"{}\": a disabled audio source cannot play", gameObject().path());
-        return;
-    }
-    if (!clip) {
-        log::warn("audio", "\"{}\": playOneShot() with no clip", gameObject().path());
-        return;
-    }
-    oneShots_.push_back(OneShot{nextVoiceId(), std::move(clip), std::max(0.0f, volumeScale)});
+    if (!canPlay("playOneShot()") || !clip) return;
+    oneShots_.push_back(OneShot{nextVoiceId(), std::move(clip), std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f});
     attachToSystem();
     refreshPlaying();
 }
@@ -122,6 +108,12 @@ void AudioSource::advance(double seconds) {
     for (OneShot& shot : oneShots_) shot.position += seconds;
     std::erase_if(oneShots_, [](const OneShot& s) { return s.position + kEndEpsilon >= s.clip->lengthSeconds(); });
     refreshPlaying();
+}
+
+bool AudioSource::canPlay(const char* what) {
+    if (isActiveAndEnabled()) return true;
+    log::warn("audio", "\"{}\": {} on a disabled audio source does nothing", gameObject().path(), what);
+    return false;
 }
 
 void AudioSource::attachToSystem() {

@@ -1,10 +1,11 @@
 #pragma once
 // AudioSource: plays clips from its object's position.
 //
-// Play state advances with the frame clock (unscaled frame time times pitch) in the audio
-// system, whatever device is behind it, so isPlaying() turns false exactly one clip
-// length after play() (length / pitch) in a window and headless alike. The time scale
-// does not slow sound down; AudioListener::setPause does.
+// The play state lives here and advances with the frame clock (unscaled frame time times
+// pitch, see audio_system.hpp), whatever device is behind it: isPlaying() turns false
+// exactly one clip length (length / pitch) after play(), in a window and headless alike.
+// The time scale does not slow sound down; AudioListener::setPause does. Disabling the
+// source or deactivating its object stops it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@ class AudioSystem;
 
 class AudioSource final : public Component {
 public:
+    static constexpr float kMaxPitch = 3.0f;
+
     bool loop = false;
     bool playOnAwake = true;    // plays each time the source becomes enabled on an active object
     bool mute = false;
@@ -33,9 +36,9 @@ public:
     // Changing the clip stops what the source was playing from its clip.
     void setClip(std::shared_ptr<AudioClip> clip);
     [[nodiscard]] float volume() const { return volume_; }
-    void setVolume(float volume);        // clamped to 0..1
+    void setVolume(float volume);        // clamped to 0..1; not a number is ignored
     [[nodiscard]] float pitch() const { return pitch_; }
-    void setPitch(float pitch);          // clamped to 0..3; 0 holds the sound still
+    void setPitch(float pitch);          // clamped to 0..kMaxPitch; 0 holds the sound still
 
     // Starts the clip from the beginning (restarting it if it plays).
     void play();
@@ -47,7 +50,8 @@ public:
     // source's pitch; the source's own clip is left alone.
     void playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
 
-    // True while the clip or a one-shot plays (paused counts as not playing).
+    // True while the clip or a one-shot plays (paused counts as not playing; held by
+    // AudioListener::setPause counts as playing).
     [[nodiscard]] bool isPlaying() const { return isPlaying_; }
     [[nodiscard]] bool isPaused() const { return paused_; }
     // Play position of the clip in seconds.
@@ -70,7 +74,9 @@ private:
 
     // Advances positions by seconds of play (frame time x pitch); ends what ran out.
     void advance(double seconds);
-    void refreshPlaying() { isPlaying_ = (playing_ && !paused_) || (!oneShots_.empty() && !paused_); }
+    [[nodiscard]] bool hasSound() const { return playing_ || !oneShots_.empty(); }
+    void refreshPlaying() { isPlaying_ = hasSound() && !paused_; }
+    bool canPlay(const char* what);
     void attachToSystem();
 
     std::shared_ptr<AudioClip> clip_;

@@ -2,31 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace bayline::audio {
 
 namespace {
 
-// No device: the play state is all there is.
-class VirtualOutput final : public AudioOutput {
-public:
-    void sync(const std::vector<Voice>& voices) override {
-        playing_ = static_cast<int>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.paused; }));
-    }
-    [[nodiscard]] OutputStats stats() const override { return {false, "virtual", playing_, 0}; }
-
-private:
-    int playing_ = 0;
-};
-
-// Logarithmic fall-off as distance grows past minDistance, none past maxDistance.
+// Falls off as minDistance / distance past minDistance, no further past maxDistance.
 float distanceGain(float distance, float minDistance, float maxDistance) {
     const float minD = std::max(minDistance, 1e-3f);
     const float d = std::clamp(distance, minD, std::max(minD, maxDistance));
@@ -39,11 +27,11 @@ AudioSystem::AudioSystem(const AudioSettings& settings) {
     AudioListener::resetGlobals();
     if (settings.output == AudioSettings::Output::OpenAL) {
         std::string whyNot;
-        output_ = openOpenAlOutput(settings.nullDevice, whyNot);
+        output_ = openOpenAlOutput(settings, whyNot);
         if (output_) log::info("audio", "sound output: {}", output_->stats().deviceName);
         else log::warn("audio", "no sound device ({}); running silent", whyNot);
     }
-    if (!output_) output_ = std::make_unique<VirtualOutput>();
+    if (!output_) output_ = makeVirtualOutput();
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -63,47 +51,52 @@ AudioListener* AudioSystem::listener() const {
     return nullptr;
 }
 
-void AudioSystem::afterUpdate(Runtime& runtime) {
+// The device played for the time since the last frame: a clip started during a frame
+// has played one frame's time at the next.
+void AudioSystem::beginFrame(Runtime& runtime) {
+    if (AudioListener::pause()) return;
     const double dt = runtime.time().unscaledDeltaTime;
-    if (!AudioListener::pause())
-        for (const auto& ref : sources_)
-            if (AudioSource* s = ref.get()) s->advance(dt * s->pitch());
-    std::erase_if(sources_, [](const Ref<AudioSource>& ref) {
-        AudioSource* s = ref.get();
-        if (s && (s->playing_ || !s->oneShots_.empty())) return false;
-        if (s) s->attached_ = false;
-        return true;
-    });
+    for (const auto& ref : sources_)
+        if (AudioSource* s = ref.get()) s->advance(dt * s->pitch());
+}
 
-    std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l || !l->isActiveAndEnabled(); });
-    if (listeners_.size() > 1 && !warnedManyListeners_) {
-        log::warn("audio", "{} audio listeners are enabled; sound is heard through \"{}\"", listeners_.size(),
-                  listeners_.front()->gameObject().path());
-        warnedManyListeners_ = true;
-    } else if (listeners_.size() <= 1) {
-        warnedManyListeners_ = false;
-    }
-    const AudioListener* ear = listeners_.empty() ? nullptr : listeners_.front().get();
-    if (!ear && !sources_.empty() && !warnedNoListener_) {
-        log::info("audio", "no enabled audio listener: sources play unheard");
-        warnedNoListener_ = true;
-    } else if (ear) {
-        warnedNoListener_ = false;
-    }
-    buildVoices(ear);
+void AudioSystem::afterUpdate(Runtime&) {
+    dropIdleSources();
+    chooseListener();
+    buildVoices(listener());
     output_->sync(voices_);
 }
 
-void AudioSystem::buildVoices(const AudioListener* listener) {
+void AudioSystem::dropIdleSources() {
+    std::erase_if(sources_, [](const Ref<AudioSource>& ref) {
+        AudioSource* s = ref.get();
+        if (s && s->hasSound()) return false;
+        if (s) s->attached_ = false;
+        return true;
+    });
+}
+
+// One warning per change of situation, not per frame.
+void AudioSystem::chooseListener() {
+    std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l || !l->isActiveAndEnabled(); });
+    if (listeners_.size() > 1 && !warnedManyListeners_)
+        log::warn("audio", "{} audio listeners are enabled; sound is heard through \"{}\"", listeners_.size(),
+                  listeners_.front()->gameObject().path());
+    warnedManyListeners_ = listeners_.size() > 1;
+    if (listeners_.empty() && !sources_.empty() && !warnedNoListener_) {
+        log::info("audio", "no enabled audio listener: sources play unheard");
+        warnedNoListener_ = true;
+    } else if (!listeners_.empty()) {
+        warnedNoListener_ = false;
+    }
+}
+
+void AudioSystem::buildVoices(const AudioListener* ear) {
     voices_.clear();
     const bool globalPause = AudioListener::pause();
-    const float master = listener ? AudioListener::volume() : 0.0f;
-    glm::vec3 earPosition(0.0f);
-    glm::quat earRotation(1.0f, 0.0f, 0.0f, 0.0f);
-    if (listener) {
-        earPosition = listener->transform().position();
-        earRotation = listener->transform().rotation();
-    }
+    const float master = ear ? AudioListener::volume() : 0.0f;
+    const glm::vec3 earPosition = ear ? ear->transform().position() : glm::vec3(0.0f);
+    const glm::quat earRotation = ear ? ear->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     for (const auto& ref : sources_) {
         const AudioSource* s = ref.get();
         if (!s) continue;
@@ -141,32 +134,11 @@ AudioSystem& addAudioSystem(Runtime& runtime, const AudioSettings& settings,
     return runtime.addService(std::make_unique<AudioSystem>(settings));
 }
 
-void registerAudioComponents(Registry& registry) {
-    registry.add<AudioSource>("AudioSource")
-        .field("clip", &AudioSource::clip_)
-        .field("volume", &AudioSource::volume_)
-        .field("pitch", &AudioSource::pitch_)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("mute", &AudioSource::mute)
-        .field("spatialBlend", &AudioSource::spatialBlend)
-        .field("minDistance", &AudioSource::minDistance)
-        .field("maxDistance", &AudioSource::maxDistance)
-        .state("isPlaying", &AudioSource::isPlaying_)
-        .op("play", &AudioSource::play)
-        .op("stop", &AudioSource::stop)
-        .op("pause", &AudioSource::pause)
-        .op("unPause", &AudioSource::unPause)
-        .limits([](const AudioSource& s) {
-            std::vector<std::string> problems;
-            if (s.volume_ < 0.0f || s.volume_ > 1.0f) problems.push_back("volume must be from 0 to 1");
-            if (s.pitch_ < 0.0f || s.pitch_ > 3.0f) problems.push_back("pitch must be from 0 to 3");
-            if (s.spatialBlend < 0.0f || s.spatialBlend > 1.0f) problems.push_back("spatialBlend must be from 0 to 1");
-            if (s.minDistance <= 0.0f || s.maxDistance < s.minDistance)
-                problems.push_back("distances need 0 < minDistance <= maxDistance");
-            return problems;
-        });
-    registry.add<AudioListener>("AudioListener");
+void installAudio(Runtime& runtime) {
+    registerAudioComponents(runtime.registry());
+    AudioSettings settings;
+    settings.output = runtime.headless() ? AudioSettings::Output::Virtual : AudioSettings::Output::OpenAL;
+    addAudioSystem(runtime, settings);
 }
 
 }  // namespace bayline::audio

@@ -1,7 +1,12 @@
 #pragma once
-// The audio service. Every frame, after the late-frame callbacks, it advances each playing
-// source by the unscaled frame time times its pitch (the virtual device: play state is
-// deterministic and the same in every run), then hands the voices to the sound output.
+// The audio service, a virtual device driven by the frame clock. At the start of every
+// frame it advances each playing source by the unscaled time since the last frame times
+// its pitch; after the late-frame callbacks it hands the voices to the sound output. The
+// play state is therefore the same in a window and headless, and the same in every run:
+// a clip started in one frame reports isPlaying() until exactly its length has passed.
+//
+// Sound follows unscaled time: a time scale of 0 (the game's pause) does not hold it.
+// AudioListener::setPause(true) holds every source; a disabled listener mutes them.
 //
 // Output is OpenAL Soft when asked for and a device opens; otherwise (headless, CI, no
 // sound card) the layer runs silent on the virtual device alone, saying so once in the log.
@@ -18,7 +23,7 @@
 #include "platform/audio/audio_clip.hpp"
 
 namespace bayline {
-class Registry;
+class Runtime;
 }
 
 namespace bayline::audio {
@@ -30,8 +35,11 @@ class AudioOutput;
 struct AudioSettings {
     enum class Output { Virtual, OpenAL };
     Output output = Output::Virtual;
-    // Use OpenAL Soft's null driver (no sound card, CI): the full output path runs, silent.
+    // Use OpenAL Soft's null driver (no sound card, CI): the whole output path runs, silent.
+    // It only takes effect before the process's first OpenAL call.
     bool nullDevice = false;
+    // The OpenAL device to open; empty for the system's default.
+    std::string deviceName;
 };
 
 // One sound being played, as the output sees it.
@@ -63,8 +71,10 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    void beginFrame(Runtime& runtime) override;
     void afterUpdate(Runtime& runtime) override;
 
+    // What the output was last handed.
     [[nodiscard]] const std::vector<Voice>& voices() const { return voices_; }
     [[nodiscard]] OutputStats outputStats() const;
     // The listener sounds are heard through: the first enabled one.
@@ -75,9 +85,11 @@ private:
     friend class AudioListener;
     void attach(AudioSource& source);
     void listenerEnabled(AudioListener& listener);
+    void dropIdleSources();
+    void chooseListener();
     void buildVoices(const AudioListener* listener);
 
-    std::vector<Ref<AudioSource>> sources_;
+    std::vector<Ref<AudioSource>> sources_;     // sources with something playing or paused
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<Voice> voices_;
     std::unique_ptr<AudioOutput> output_;
@@ -89,7 +101,9 @@ private:
 AudioSystem& addAudioSystem(Runtime& runtime, const AudioSettings& settings,
                             std::vector<std::filesystem::path> extraSoundFolders = {});
 
-// AudioSource, AudioListener.
-void registerAudioComponents(Registry& registry);
+// The game's audio module: registers AudioSource and AudioListener, the clip loader and
+// the audio system. Headless runtimes use the virtual device alone; a window opens the
+// default OpenAL device (set ALSOFT_DRIVERS=null where there is no sound card).
+void installAudio(Runtime& runtime);
 
 }  // namespace bayline::audio

@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -48,33 +49,28 @@ public:
     OpenAlOutput& operator=(const OpenAlOutput&) = delete;
 
     void sync(const std::vector<Voice>& voices) override {
-        std::map<std::uint64_t, ALuint> kept;
-        for (const Voice& v : voices) {
-            if (!v.clip) continue;
-            auto it = sources_.find(v.id);
-            ALuint source = 0;
-            if (it != sources_.end()) {
-                source = it->second;
-                sources_.erase(it);
-                update(source, v, false);
-            } else {
-                source = start(v);
-                if (!source) continue;
-            }
-            kept.emplace(v.id, source);
-        }
-        // Whatever is left was stopped or ended in the play state.
-        for (auto& [id, source] : sources_) {
-            alSourceStop(source);
-            alDeleteSources(1, &source);
-        }
-        sources_ = std::move(kept);
-        // Clips no voice holds any more can go: their sources were deleted above.
+        // First let go of what the play state stopped or ended, and of clips no voice
+        // holds any more, so a buffer is never deleted while a source still uses it.
+        std::erase_if(sources_, [&](auto& entry) {
+            if (std::any_of(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == entry.first; }))
+                return false;
+            alSourceStop(entry.second);
+            alDeleteSources(1, &entry.second);
+            return true;
+        });
         std::erase_if(buffers_, [](auto& entry) {
             if (!entry.second.clip.expired()) return false;
             alDeleteBuffers(1, &entry.second.name);
             return true;
         });
+        for (const Voice& v : voices) {
+            if (!v.clip) continue;
+            if (auto it = sources_.find(v.id); it != sources_.end()) {
+                update(it->second, v, false);
+            } else if (const ALuint source = start(v)) {
+                sources_.emplace(v.id, source);
+            }
+        }
     }
 
     [[nodiscard]] OutputStats stats() const override {
@@ -94,8 +90,7 @@ private:
     };
 
     ALuint bufferFor(const std::shared_ptr<AudioClip>& clip) {
-        auto it = buffers_.find(clip.get());
-        if (it != buffers_.end() && it->second.clip.lock() == clip) return it->second.name;
+        if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.name;
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
@@ -189,12 +184,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openOpenAlOutput(bool nullDevice, std::string& whyNot) {
+std::unique_ptr<AudioOutput> openOpenAlOutput(const AudioSettings& settings, std::string& whyNot) {
     // OpenAL Soft reads its driver list once, at its first call; this must come before.
-    if (nullDevice) setenv("ALSOFT_DRIVERS", "null", 1);
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (settings.nullDevice) setenv("ALSOFT_DRIVERS", "null", 1);
+    const char* wanted = settings.deviceName.empty() ? nullptr : settings.deviceName.c_str();
+    ALCdevice* device = alcOpenDevice(wanted);
     if (!device) {
-        whyNot = "no OpenAL device opens";
+        whyNot = wanted ? fmt::format("OpenAL cannot open \"{}\"", settings.deviceName) : "OpenAL opens no default device";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);

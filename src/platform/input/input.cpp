@@ -71,6 +71,7 @@ void Input::beginFrame(Runtime& runtime) {
     mouseDelta_ = glm::vec2(0.0f);
     scroll_ = glm::vec2(0.0f);
     framePointerEvents_.clear();
+    fingersLiftedThisFrame_.clear();
     // A finger lifted last frame is gone; the others rest until they move.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
@@ -78,9 +79,12 @@ void Input::beginFrame(Runtime& runtime) {
         t.deltaPosition = glm::vec2(0.0f);
     }
 
-    std::vector<SourceEvent> events;
+    std::vector<InputEvent> events;
     events.swap(pending_);
-    for (const SourceEvent& e : events) std::visit([this](const auto& event) { apply(event); }, e);
+    for (const InputEvent& e : events) {
+        if (recorder_) recorder_(e);
+        std::visit([this](const auto& event) { apply(event); }, e);
+    }
     updateAxes(runtime.time().unscaledDeltaTime);
 }
 
@@ -92,6 +96,13 @@ void Input::apply(const KeyEvent& e) {
 void Input::apply(const MouseButtonEvent& e) { setMouse(e.button, e.down); }
 
 void Input::apply(const PointerEvent& e) {
+    if (e.source == PointerSource::Touch) {
+        const bool down = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
+            return t.fingerId == e.pointerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        });
+        if (e.phase != PointerPhase::Down && !down) return;   // a finger that is not down reports nothing
+        applyTouch(e);
+    }
     framePointerEvents_.push_back(e);
     if (e.pointerId == 0) {
         // A press does not count as movement: a finger landing elsewhere is no mouse sweep.
@@ -100,29 +111,23 @@ void Input::apply(const PointerEvent& e) {
         if (e.phase == PointerPhase::Down) setMouse(0, true);
         if (e.phase == PointerPhase::Up) setMouse(0, false);
     }
-    if (e.source != PointerSource::Touch) return;
+}
+
+void Input::applyTouch(const PointerEvent& e) {
+    if (e.phase == PointerPhase::Down) {
+        // Down again without a lift: the old touch ends and a new one begins.
+        std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == e.pointerId; });
+        touches_.push_back(Touch{e.pointerId, e.position, glm::vec2(0.0f), TouchPhase::Began});
+        return;
+    }
     auto live = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) {
         return t.fingerId == e.pointerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     });
-    switch (e.phase) {
-        case PointerPhase::Down:
-            // A finger lifted and put down again within one frame starts a new touch.
-            std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == e.pointerId; });
-            touches_.push_back(Touch{e.pointerId, e.position, glm::vec2(0.0f), TouchPhase::Began});
-            break;
-        case PointerPhase::Move:
-            if (live == touches_.end() || live->position == e.position) break;
-            live->deltaPosition += e.position - live->position;
-            live->position = e.position;
-            if (live->phase != TouchPhase::Began) live->phase = TouchPhase::Moved;
-            break;
-        case PointerPhase::Up:
-            if (live == touches_.end()) break;
-            live->deltaPosition += e.position - live->position;
-            live->position = e.position;
-            live->phase = TouchPhase::Ended;
-            break;
-    }
+    live->deltaPosition += e.position - live->position;
+    const bool moved = live->position != e.position;
+    live->position = e.position;
+    if (e.phase == PointerPhase::Up) live->phase = TouchPhase::Ended;
+    else if (moved && live->phase != TouchPhase::Began) live->phase = TouchPhase::Moved;
 }
 
 void Input::apply(const ScrollEvent& e) { scroll_ += e.notches; }
@@ -278,7 +283,11 @@ bool Input::getMouseButtonUp(int button) const {
 }
 
 const Touch& Input::getTouch(int i) const {
-    BAYLINE_ASSERT(i >= 0 && i < touchCount());
+    if (i < 0 || i >= touchCount()) {
+        static const Touch resting{-1, glm::vec2(0.0f), glm::vec2(0.0f), TouchPhase::Stationary};
+        log::error("input", "getTouch({}) with {} touches", i, touchCount());
+        return resting;
+    }
     return touches_[static_cast<std::size_t>(i)];
 }
 
@@ -291,32 +300,61 @@ glm::vec3 Input::acceleration() const {
 
 // ---------------------------------------------------------------- source side
 
-void Input::setKeyState(Key key, bool down) { pending_.emplace_back(KeyEvent{key, down}); }
+void Input::feed(const InputEvent& event) {
+    if (const auto* p = std::get_if<PointerEvent>(&event); p && p->pointerId == 0) stagedMousePosition_ = p->position;
+    pending_.push_back(event);
+}
+
+void Input::setKeyState(Key key, bool down) { feed(KeyEvent{key, down}); }
+
+Result<void> Input::setKeyState(std::string_view name, bool down) {
+    const auto key = keyFromName(name);
+    if (!key) return Error{fmt::format("unknown key \"{}\" (keys are named A..Z, 0..9, Escape, Space, Return, Up, Down, Left, Right, LeftShift, F1, ...)", name)};
+    setKeyState(*key, down);
+    return {};
+}
 
 void Input::setMouseButton(int button, bool down) {
-    if (button == 0) {
-        pending_.emplace_back(PointerEvent{down ? PointerPhase::Down : PointerPhase::Up, 0, stagedMousePosition_, PointerSource::Mouse});
-        return;
+    if (button == 0) feed(PointerEvent{down ? PointerPhase::Down : PointerPhase::Up, 0, stagedMousePosition_, PointerSource::Mouse});
+    else feed(MouseButtonEvent{button, down});
+}
+
+void Input::setMousePosition(glm::vec2 position) { feed(PointerEvent{PointerPhase::Move, 0, position, PointerSource::Mouse}); }
+
+void Input::addScroll(glm::vec2 notches) { feed(ScrollEvent{notches}); }
+
+void Input::queuePointer(const PointerEvent& event) { feed(event); }
+
+std::optional<int> Input::queueTouch(PointerPhase phase, std::int64_t deviceFinger, glm::vec2 position) {
+    auto known = stagedFingers_.find(deviceFinger);
+    int id = 0;
+    if (known != stagedFingers_.end()) {
+        id = known->second;
+    } else {
+        if (phase != PointerPhase::Down) return std::nullopt;
+        auto taken = [this](int candidate) {
+            if (fingersLiftedThisFrame_.count(candidate)) return true;
+            return std::any_of(stagedFingers_.begin(), stagedFingers_.end(), [candidate](const auto& f) { return f.second == candidate; });
+        };
+        while (taken(id)) ++id;
+        stagedFingers_[deviceFinger] = id;
     }
-    pending_.emplace_back(MouseButtonEvent{button, down});
+    if (phase == PointerPhase::Up) {
+        stagedFingers_.erase(deviceFinger);
+        fingersLiftedThisFrame_.insert(id);
+    }
+    feed(PointerEvent{phase, id, position, PointerSource::Touch});
+    return id;
 }
 
-void Input::setMousePosition(glm::vec2 position) {
-    stagedMousePosition_ = position;
-    pending_.emplace_back(PointerEvent{PointerPhase::Move, 0, position, PointerSource::Mouse});
+void Input::setGamepadButton(GamepadButton button, bool down) { feed(PadButtonEvent{button, down}); }
+
+void Input::setGamepadAxis(GamepadAxis axis, float value) { feed(PadAxisEvent{axis, value}); }
+
+void Input::setSensorAcceleration(std::optional<glm::vec3> reading) { feed(SensorEvent{reading}); }
+
+void installInput(Runtime& runtime) {
+    if (!runtime.service<Input>()) runtime.addService(std::make_unique<Input>());
 }
-
-void Input::addScroll(glm::vec2 notches) { pending_.emplace_back(ScrollEvent{notches}); }
-
-void Input::queuePointer(const PointerEvent& event) {
-    if (event.pointerId == 0) stagedMousePosition_ = event.position;
-    pending_.emplace_back(event);
-}
-
-void Input::setGamepadButton(GamepadButton button, bool down) { pending_.emplace_back(PadButtonEvent{button, down}); }
-
-void Input::setGamepadAxis(GamepadAxis axis, float value) { pending_.emplace_back(PadAxisEvent{axis, value}); }
-
-void Input::setSensorAcceleration(std::optional<glm::vec3> reading) { pending_.emplace_back(SensorEvent{reading}); }
 
 }  // namespace bayline::input

@@ -1,34 +1,47 @@
 #pragma once
-// The input layer: keyboard, named axes and buttons, mouse, touches, gamepad and device
+// The input service: keyboard, named axes and buttons, mouse, touches, gamepad and device
 // acceleration, polled once per frame (frame phase 1).
 //
 // Two sides:
 //  - The game reads the state of the current frame: held keys, keys that went down or up
-//    in this frame (visible for the whole frame, physics steps included), smoothed axes,
+//    in this frame (visible for exactly that frame, physics steps included), smoothed axes,
 //    touches, the mouse, acceleration.
-//  - Sources write device events: the SDL event pump, the automation console, replays and
-//    tests all call the same setters. Nothing a source writes is visible before the next
-//    beginFrame; there the events are applied in the order written, so a key pressed and
-//    released between two frames still shows both edges in that frame.
+//  - Sources write device events (see input_event.hpp): the window's event pump, the
+//    automation console, replays and tests all call the same setters, and nothing needs a
+//    window library. Nothing a source writes is visible before the next beginFrame; there
+//    the events are applied in the order written, so a key pressed and released between two
+//    frames still shows both edges in that frame.
 //
 // Pointer events (mouse primary button and fingers) are also kept, in order, for the UI,
 // which routes them one by one in the same frame's UI phase (see pointerEvents()).
+//
+// For a window source: mouse and finger positions are screen pixels from the bottom left
+// (fromTopLeft() converts); mouse events that the window system synthesises from touches
+// must be dropped, as fingers arrive as touches; the phone's back button is Escape.
 #include <array>
 #include <bitset>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/result.hpp"
 #include "platform/core/service.hpp"
 #include "platform/input/gamepad.hpp"
+#include "platform/input/input_event.hpp"
 #include "platform/input/key.hpp"
 #include "platform/input/pointer.hpp"
+
+namespace bayline {
+class Runtime;
+}
 
 namespace bayline::input {
 
@@ -119,8 +132,9 @@ public:
     [[nodiscard]] glm::vec2 mouseScrollDelta() const { return scroll_; }   // wheel notches this frame
 
     // Fingers down this frame, in the order they touched; a finger lifted this frame is
-    // still listed with phase Ended.
+    // still listed with phase Ended (a tap within one frame shows only as Ended).
     [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
+    // An index outside 0..touchCount()-1 is a programming error: logged, reads a resting touch.
     [[nodiscard]] const Touch& getTouch(int index) const;
     [[nodiscard]] std::span<const Touch> touches() const { return touches_; }
 
@@ -129,50 +143,42 @@ public:
     [[nodiscard]] glm::vec3 acceleration() const;
 
     [[nodiscard]] bool getGamepadButton(GamepadButton button) const { return padHeld_[index(button)]; }
+    [[nodiscard]] bool getGamepadButtonDown(GamepadButton button) const { return padDown_[index(button)]; }
+    [[nodiscard]] bool getGamepadButtonUp(GamepadButton button) const { return padUp_[index(button)]; }
     // Dead zone applied.
     [[nodiscard]] float gamepadAxis(GamepadAxis axis) const;
 
-    // This frame's pointer events, in the order they were written.
+    // This frame's pointer events, in the order they were written. Moves and releases of a
+    // finger that is not down are dropped.
     [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return framePointerEvents_; }
 
     // ---------------------------------------------------------------- source side
+    // Every setter below writes one event; feed() takes any event (replays).
+    void feed(const InputEvent& event);
     void setKeyState(Key key, bool down);
+    // By name, for the console and scripts: "unknown key" names the key when it is none.
+    Result<void> setKeyState(std::string_view keyName, bool down);
     // Button 0 (primary) becomes a pointer event of pointer 0 at the mouse position.
     void setMouseButton(int button, bool down);
     // A Move of pointer 0 (a drag while the primary button is down, else a hover).
     void setMousePosition(glm::vec2 screenPosition);
     void addScroll(glm::vec2 notches);
+    // A pointer event with its id chosen by the caller (console, tests).
     void queuePointer(const PointerEvent& event);
+    // A finger of a touch device, known by the device's own finger number: it gets the
+    // lowest pointer id not in use (the first finger 0), kept until it lifts. Returns that
+    // id, or nullopt for a move or lift of a finger that is not down (nothing is written).
+    std::optional<int> queueTouch(PointerPhase phase, std::int64_t deviceFinger, glm::vec2 screenPosition);
     void setGamepadButton(GamepadButton button, bool down);
     void setGamepadAxis(GamepadAxis axis, float value);
     // A device sensor's reading; nullopt when the device has none (the stand-in applies).
     void setSensorAcceleration(std::optional<glm::vec3> reading);
 
-private:
-    struct KeyEvent {
-        Key key;
-        bool down;
-    };
-    struct MouseButtonEvent {
-        int button;
-        bool down;
-    };
-    struct ScrollEvent {
-        glm::vec2 notches;
-    };
-    struct PadButtonEvent {
-        GamepadButton button;
-        bool down;
-    };
-    struct PadAxisEvent {
-        GamepadAxis axis;
-        float value;
-    };
-    struct SensorEvent {
-        std::optional<glm::vec3> reading;
-    };
-    using SourceEvent = std::variant<KeyEvent, MouseButtonEvent, PointerEvent, ScrollEvent, PadButtonEvent, PadAxisEvent, SensorEvent>;
+    // Sees every event as beginFrame applies it, in order: recording a run for replay.
+    using Recorder = std::function<void(const InputEvent&)>;
+    void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
 
+private:
     static constexpr std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t index(GamepadButton b) { return static_cast<std::size_t>(b); }
 
@@ -183,6 +189,7 @@ private:
     void apply(const PadButtonEvent& e);
     void apply(const PadAxisEvent& e);
     void apply(const SensorEvent& e);
+    void applyTouch(const PointerEvent& e);
     void refreshKey(Key key);
     void setMouse(int button, bool down);
     void updateAxes(float unscaledDt);
@@ -193,10 +200,14 @@ private:
     void reportUnknown(std::string_view kind, std::string_view name) const;
 
     InputSettings settings_;
-    std::vector<SourceEvent> pending_;
+    std::vector<InputEvent> pending_;
+    Recorder recorder_;
     // What sources have written so far, ahead of the applied state: needed to turn a
-    // primary-button change into a pointer event at the right position.
+    // primary-button change into a pointer event at the right position, and to give a
+    // new finger an id.
     glm::vec2 stagedMousePosition_{0.0f};
+    std::map<std::int64_t, int> stagedFingers_;   // device finger -> pointer id, while down
+    std::set<int> fingersLiftedThisFrame_;        // not reused before their lift is applied
 
     std::bitset<kKeyCount> keyboard_;   // raw keyboard state
     std::bitset<kKeyCount> keyHeld_;    // keyboard or a pad button bound to the key
@@ -219,5 +230,9 @@ private:
     std::vector<PointerEvent> framePointerEvents_;
     mutable std::set<std::string, std::less<>> reported_;
 };
+
+// Adds the input service with the default settings to a runtime; a second call does nothing.
+// Reach it with runtime.service<input::Input>().
+void installInput(Runtime& runtime);
 
 }  // namespace bayline::input

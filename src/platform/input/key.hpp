@@ -1,6 +1,6 @@
 #pragma once
 // Keyboard keys by name. The names are the ones scene files, the automation console and
-// the game use ("Escape", "Space", "R", "0", "LeftShift", ...), matched exactly.
+// the game use ("Escape", "Space", "R", "0", "LeftShift", "Up", ...), matched exactly.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -41,6 +41,9 @@ inline constexpr std::array<std::pair<Key, std::string_view>, kKeyCount> kKeyNam
     {Key::F1, "F1"}, {Key::F2, "F2"}, {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"}, {Key::F6, "F6"},
     {Key::F7, "F7"}, {Key::F8, "F8"}, {Key::F9, "F9"}, {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"},
 }};
+
+// The back key of every flow: Escape on a keyboard, the phone's back button, a pad's Back.
+inline constexpr Key kBackKey = Key::Escape;
 
 [[nodiscard]] std::optional<Key> keyFromName(std::string_view name);
 [[nodiscard]] std::string_view keyName(Key key);

@@ -20,6 +20,7 @@ struct PointerEvent {
     int pointerId = 0;
     glm::vec2 position{0.0f};
     PointerSource source = PointerSource::Touch;
+    bool operator==(const PointerEvent&) const = default;
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -30,5 +31,10 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};   // movement since the previous frame
     TouchPhase phase = TouchPhase::Began;
 };
+
+// Window systems count pixels from the top left, y down; the input layer from the bottom left.
+[[nodiscard]] inline glm::vec2 fromTopLeft(glm::vec2 topLeftPixels, float screenHeight) {
+    return {topLeftPixels.x, screenHeight - topLeftPixels.y};
+}
 
 }  // namespace bayline::input

@@ -1,6 +1,10 @@
 #pragma once
-// Immediate-mode labels: components add labels in onGUI() every frame; the renderer draws
-// the last complete pass over everything else.
+// Immediate-mode labels: components add labels from onGUI() every frame, and a label shows
+// only as long as it is added again each frame.
+//
+// The renderer draws in the frame's render phase, which comes before that frame's GUI pass,
+// so it draws drawnLabels(): the last complete pass (the previous frame's), over everything
+// else. labels() is the current frame's pass so far; after a frame, that frame's labels.
 //
 // GUI rectangles are in screen pixels with the origin at the top left and y down, as
 // immediate-mode GUIs measure them (unlike the canvas, whose origin is bottom left).
@@ -10,10 +14,6 @@
 #include "platform/core/color.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect.hpp"
-
-namespace bayline {
-struct Time;
-}
 
 namespace bayline::ui {
 
@@ -32,20 +32,18 @@ struct GuiLabel {
 
 class ImmediateGui {
 public:
-    explicit ImmediateGui(const Time& time) : time_(time) {}
-
     void label(const Rect& rect, std::string text, const GuiStyle& style = {});
-    // The latest pass: after a frame, that frame's labels; during a frame before its GUI
-    // pass (when the renderer draws), the previous frame's. Empty after a frame without labels.
-    [[nodiscard]] const std::vector<GuiLabel>& labels() const { return labels_; }
 
-    // Called at the start of each frame.
-    void beginFrame();
+    [[nodiscard]] const std::vector<GuiLabel>& labels() const { return pass_; }
+    [[nodiscard]] const std::vector<GuiLabel>& drawnLabels() const { return drawn_; }
+
+    // Ends the previous frame's pass (its labels become the drawn ones) and starts a new
+    // one; the UI service calls it after the frame's late updates, before rendering.
+    void beginPass();
 
 private:
-    const Time& time_;
-    std::vector<GuiLabel> labels_;
-    long frame_ = -1;   // the frame whose pass labels_ holds
+    std::vector<GuiLabel> pass_;
+    std::vector<GuiLabel> drawn_;
 };
 
 }  // namespace bayline::ui

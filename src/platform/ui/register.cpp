@@ -1,6 +1,8 @@
 #include "platform/ui/register.hpp"
 
 #include "platform/core/registry.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/dropdown.hpp"
@@ -9,6 +11,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/toggle.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace bayline::ui {
 namespace {
@@ -36,7 +39,10 @@ void selectableFields(ComponentTypeBuilder<C>& b) {
 }  // namespace
 
 void registerUiComponents(Registry& registry) {
-    registry.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder).field("referenceResolution", &Canvas::referenceResolution);
+    registry.add<Canvas>("Canvas")
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 
     registry.add<RectTransform>("RectTransform")
         .field("anchorMin", &RectTransform::anchorMin)
@@ -47,11 +53,24 @@ void registerUiComponents(Registry& registry) {
 
     auto image = registry.add<Image>("Image");
     graphicFields(image);
-    image.field("sprite", &Image::sprite);
+    image.field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillAmount", &Image::fillAmount)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("preserveAspect", &Image::preserveAspect);
 
     auto text = registry.add<Text>("Text");
     graphicFields(text);
-    text.field("text", &Text::text).field("fontSize", &Text::fontSize).field("alignment", &Text::alignment).field("font", &Text::font);
+    text.field("text", &Text::text)
+        .field("font", &Text::font)
+        .field("fontSize", &Text::fontSize)
+        .field("fontStyle", &Text::fontStyle)
+        .field("alignment", &Text::alignment)
+        .field("lineSpacing", &Text::lineSpacing)
+        .field("horizontalOverflow", &Text::horizontalOverflow)
+        .field("verticalOverflow", &Text::verticalOverflow);
 
     auto button = registry.add<Button>("Button");
     selectableFields(button);
@@ -85,6 +104,13 @@ void registerUiComponents(Registry& registry) {
         .op("setValue", &Dropdown::setValue);
 
     registry.add<EventTrigger>("EventTrigger").field("triggers", &EventTrigger::triggers);
+}
+
+void installUi(Runtime& runtime) {
+    if (runtime.service<UiSystem>()) return;
+    input::installInput(runtime);
+    registerUiComponents(runtime.registry());
+    runtime.addService(std::make_unique<UiSystem>(runtime));
 }
 
 }  // namespace bayline::ui

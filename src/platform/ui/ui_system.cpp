@@ -52,9 +52,7 @@ void findRootCanvases(GameObject& o, std::vector<Canvas*>& out) {
 }  // namespace
 
 UiSystem::UiSystem(Runtime& runtime, const UiSettings& settings)
-    : runtime_(runtime), settings_(settings), screenSize_(settings.screenSize), gui_(runtime.time()) {}
-
-void UiSystem::beginFrame(Runtime&) { gui_.beginFrame(); }
+    : runtime_(runtime), settings_(settings), screenSize_(settings.screenSize) {}
 
 void UiSystem::uiEvents(Runtime& runtime) {
     const auto* input = runtime.service<input::Input>();
@@ -65,17 +63,53 @@ void UiSystem::uiEvents(Runtime& runtime) {
 
 void UiSystem::afterUpdate(Runtime& runtime) {
     for (Selectable* s : runtime.findObjectsOfType<Selectable>()) s->refreshTint();
+    gui_.beginPass();
+}
+
+void UiSystem::setScreenSize(glm::vec2 pixels) {
+    if (pixels.x < 1.0f || pixels.y < 1.0f || pixels == screenSize_) return;
+    screenSize_ = pixels;
+    ++screenGeneration_;
+}
+
+void UiSystem::refreshScreen() const {
+    if (!screenSource_) return;
+    const glm::vec2 pixels = screenSource_();
+    if (pixels.x < 1.0f || pixels.y < 1.0f || pixels == screenSize_) return;
+    screenSize_ = pixels;
+    ++screenGeneration_;
+}
+
+glm::vec2 UiSystem::screenSize() const {
+    refreshScreen();
+    return screenSize_;
+}
+
+long UiSystem::screenGeneration() const {
+    refreshScreen();
+    return screenGeneration_;
 }
 
 glm::vec2 UiSystem::referenceToScreen(glm::vec2 referencePoint) const {
-    return referencePoint * (screenSize_.y / kReferenceHeight);
+    return referencePoint * canvasScale(screenSize(), {kReferenceWidth, kReferenceHeight}, 1.0f);
+}
+
+glm::vec2 UiSystem::screenToReference(glm::vec2 screenPoint) const {
+    return screenPoint / canvasScale(screenSize(), {kReferenceWidth, kReferenceHeight}, 1.0f);
 }
 
 Result<void> UiSystem::queuePointer(input::PointerPhase phase, glm::vec2 referencePoint, int pointerId) {
     auto* input = runtime_.service<input::Input>();
     if (!input) return Error{"no input service to take pointer events"};
+    if (pointerId < 0) return Error{fmt::format("pointer id {}: ids are 0, 1, 2, ...", pointerId)};
     input->queuePointer(input::PointerEvent{phase, pointerId, referenceToScreen(referencePoint), input::PointerSource::Touch});
     return {};
+}
+
+Result<void> UiSystem::click(std::string_view path, int pointerId) {
+    GameObject* object = runtime_.findPath(path);
+    if (!object) return Error{fmt::format("no object \"{}\"", path)};
+    return clickCentre(*object, pointerId);
 }
 
 Result<void> UiSystem::clickCentre(const GameObject& object, int pointerId) {
@@ -84,6 +118,7 @@ Result<void> UiSystem::clickCentre(const GameObject& object, int pointerId) {
     if (!rt->layout().canvas) return Error{fmt::format("\"{}\" is under no Canvas", object.path())};
     auto* input = runtime_.service<input::Input>();
     if (!input) return Error{"no input service to take pointer events"};
+    if (pointerId < 0) return Error{fmt::format("pointer id {}: ids are 0, 1, 2, ...", pointerId)};
     const glm::vec2 centre = rt->screenCentre();
     input->queuePointer(input::PointerEvent{input::PointerPhase::Down, pointerId, centre, input::PointerSource::Touch});
     input->queuePointer(input::PointerEvent{input::PointerPhase::Up, pointerId, centre, input::PointerSource::Touch});

@@ -20,7 +20,9 @@
 //    and exits at its release; the mouse enters and exits as it moves.
 //  - Every pointer id keeps its own press, drag and hover, so one thumb can steer while
 //    another holds a pedal.
+#include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,8 +41,9 @@ class GameObject;
 
 namespace bayline::ui {
 
-// The console and tools give pointer positions in pixels of this reference canvas
-// (origin bottom left, y up); they scale to the screen like canvases do.
+// The console and tools give pointer positions in units of this reference canvas (origin
+// bottom left, y up), scaled to the screen as a default Canvas is: on a 1280x720 screen
+// they are pixels; on a wider screen x runs past 1280.
 inline constexpr float kReferenceWidth = 1280.0f;
 inline constexpr float kReferenceHeight = 720.0f;
 
@@ -53,27 +56,40 @@ class UiSystem final : public Service {
 public:
     explicit UiSystem(Runtime& runtime, const UiSettings& settings = {});
 
-    void beginFrame(Runtime& runtime) override;
     // Routes this frame's pointer events from the runtime's input::Input service.
     void uiEvents(Runtime& runtime) override;
-    // Pushes every control's tint (pressed, disabled) to its target graphic before drawing.
+    // Pushes every control's tint (pressed, disabled) to its target graphic and ends the
+    // last GUI pass, before drawing.
     void afterUpdate(Runtime& runtime) override;
 
-    // The screen (window) in pixels; canvases lay out against it at once.
-    void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
-    [[nodiscard]] glm::vec2 screenSize() const { return screenSize_; }
-    // Reference canvas pixels -> screen pixels (both origin bottom left).
+    // --- the screen
+    // The window's drawable size in pixels; canvases lay out against it at once. Sizes
+    // below one pixel (a minimised window) are ignored.
+    void setScreenSize(glm::vec2 pixels);
+    // Or: read the size from elsewhere (the render service's resolution) whenever it is
+    // needed, so a resolution change shows in the same frame.
+    void setScreenSizeSource(std::function<glm::vec2()> source) { screenSource_ = std::move(source); }
+    [[nodiscard]] glm::vec2 screenSize() const;
+    // Goes up by one each time the screen size changes. Something that caches screen
+    // positions (a steering wheel's centre) compares it with the value it last saw.
+    [[nodiscard]] long screenGeneration() const;
+    // Reference canvas units <-> screen pixels (both origin bottom left).
     [[nodiscard]] glm::vec2 referenceToScreen(glm::vec2 referencePoint) const;
+    [[nodiscard]] glm::vec2 screenToReference(glm::vec2 screenPoint) const;
 
-    // For the console's `pointer down|drag|up X Y [ID]`: a touch at reference pixels, handed
-    // to the input service and routed in the next frame's UI phase (drag is Move).
+    // --- scripted pointers (console, tests); routed in the next frame's UI phase
+    // A touch at reference canvas units (`pointer down|drag|up X Y [ID]`; drag is Move).
+    // For screen pixels write to input::Input::queuePointer directly.
     Result<void> queuePointer(input::PointerPhase phase, glm::vec2 referencePoint, int pointerId = 0);
-    // For the console's `click PATH`: a press and a release at the centre of the object's
-    // rectangle, routed through hit testing next frame as a player's tap would be, so a
-    // covered, inactive or non-interactable button does not fire. Fails (naming what is
-    // missing) for an object without a RectTransform, under no canvas, or without input.
+    // A tap (press and release) at the centre of the object's rectangle, routed through hit
+    // testing next frame as a player's tap would be: a covered, inactive or non-interactable
+    // button does not fire. Fails, naming what is missing, for an unknown path, an object
+    // without a RectTransform or under no canvas, or a runtime without input. The tap uses
+    // pointer 0, which also stands for the mouse; pick another id while finger 0 is held.
+    Result<void> click(std::string_view path, int pointerId = 0);
     Result<void> clickCentre(const GameObject& object, int pointerId = 0);
 
+    // --- hit testing and drawing order
     // The object of the topmost raycast target at a screen point, or nullptr.
     [[nodiscard]] GameObject* raycast(glm::vec2 screenPoint) const;
     // Every visible graphic, back to front, as the renderer draws them.
@@ -96,10 +112,14 @@ private:
     void updateHover(PointerState& state, GameObject* hit);
     void deliver(GameObject* target, EventTriggerType type, const PointerEventData& data);
     [[nodiscard]] bool dragsAtOnce(const GameObject& target) const;
+    void refreshScreen() const;
 
     Runtime& runtime_;
     UiSettings settings_;
-    glm::vec2 screenSize_;
+    std::function<glm::vec2()> screenSource_;
+    // Mutable: a size read from the source is noticed on any query.
+    mutable glm::vec2 screenSize_;
+    mutable long screenGeneration_ = 0;
     ImmediateGui gui_;
     std::map<int, PointerState> pointers_;
     const PointerEventData* current_ = nullptr;

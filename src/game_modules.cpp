@@ -2,6 +2,7 @@
 
 #include "levelplay/levelplay_module.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/core/animator.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/render_components.hpp"
@@ -25,6 +26,10 @@ std::vector<app::ModuleInstaller> gameModules() {
             render::registerRenderComponents(rt.registry());
             render::addRenderLoaders(rt.assets());
             rt.addService(std::make_unique<render::RenderSystem>());
+        },
+        [](Runtime& rt) {
+            registerAnimationComponents(rt.registry());
+            addAnimationLoader(rt.assets());
         },
         [](Runtime& rt) { levelplay::registerLevelplayComponents(rt.registry()); },
     };

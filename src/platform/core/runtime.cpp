@@ -103,6 +103,12 @@ void Runtime::frame(float unscaledDelta) {
     time_.inEndOfFrame = true;
     resumeSequences(true);
     time_.inEndOfFrame = false;
+    std::erase_if(timedDestroys_, [this](const std::pair<Ref<GameObject>, double>& due) {
+        if (!due.first) return true;   // already gone with its scene
+        if (due.second > time_.time) return false;
+        destroy(*due.first);
+        return true;
+    });
     finishDestruction();
     advancePendingLoad();
     compactComponents();
@@ -274,6 +280,11 @@ void Runtime::destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     destroyQueue_.emplace_back(&object);
+}
+
+void Runtime::destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) return destroy(object);
+    timedDestroys_.emplace_back(Ref<GameObject>(&object), time_.time + delaySeconds);
 }
 
 void Runtime::destroy(Component& component) { componentDestroyQueue_.emplace_back(&component); }

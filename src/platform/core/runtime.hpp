@@ -91,6 +91,8 @@ public:
     Result<GameObject*> instantiate(const std::string& templateName, GameObject* parent = nullptr);
     // Destruction is deferred to the end of the frame, as the game expects.
     void destroy(GameObject& object);
+    // Destroys the object once delaySeconds of scaled game time have passed (a pause waits).
+    void destroy(GameObject& object, float delaySeconds);
     void destroy(Component& component);
     void destroyImmediate(GameObject& object);
     // The object (a root) survives scene loads.
@@ -188,6 +190,7 @@ private:
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
     std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;   // object, due game time
     std::vector<Ref<Component>> componentDestroyQueue_;
 
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;

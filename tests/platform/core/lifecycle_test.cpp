@@ -117,3 +117,27 @@ TEST_F(Lifecycle, PathsFindInactiveObjectsAndIndexedSiblings) {
 
 }  // namespace
 }  // namespace bayline
+
+namespace bayline {
+namespace {
+
+TEST(TimedDestroy, WaitsScaledGameTimeAndSkipsObjectsAlreadyGone) {
+    Runtime runtime({});
+    Ref<GameObject> marker(&runtime.createObject("Marker"));
+    Ref<GameObject> early(&runtime.createObject("Early"));
+    runtime.destroy(*marker, 1.0f);
+    runtime.destroy(*early, 5.0f);
+    runtime.destroy(*early);
+    runtime.frame(0.5f);
+    EXPECT_TRUE(marker) << "half the delay";
+    EXPECT_FALSE(early);
+    runtime.time().timeScale = 0.0f;
+    runtime.frame(2.0f);
+    EXPECT_TRUE(marker) << "a paused game does not count down";
+    runtime.time().timeScale = 1.0f;
+    runtime.frame(0.5f);
+    EXPECT_FALSE(marker);
+}
+
+}  // namespace
+}  // namespace bayline

@@ -433,4 +433,13 @@ const std::vector<Sound>& sounds() {
     return all;
 }
 
+std::vector<float> render(const Sound& sound) {
+    std::vector<float> s = sound.make();
+    if (!sound.loops) {
+        const std::size_t fade = std::min(s.size(), frames(0.01f));
+        for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / fade;
+    }
+    return s;
+}
+
 }  // namespace bayline::synth

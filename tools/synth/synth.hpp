@@ -17,4 +17,8 @@ struct Sound {
 
 [[nodiscard]] const std::vector<Sound>& sounds();
 
+// The sound's samples as they go into its file: a one-shot is faded out over its last
+// few milliseconds, so it ends in silence instead of a click.
+[[nodiscard]] std::vector<float> render(const Sound& sound);
+
 }  // namespace bayline::synth

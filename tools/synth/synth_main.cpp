@@ -14,7 +14,7 @@
 namespace {
 
 bool writeSound(const std::filesystem::path& dir, const bayline::synth::Sound& sound) {
-    const std::vector<float> samples = sound.make();
+    const std::vector<float> samples = bayline::synth::render(sound);
     if (samples.empty() || !std::all_of(samples.begin(), samples.end(), [](float v) { return std::isfinite(v); })) {
         std::fprintf(stderr, "synth: %s came out empty or not a number\n", sound.name.c_str());
         return false;

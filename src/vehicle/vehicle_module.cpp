@@ -1,6 +1,7 @@
 #include "vehicle/vehicle_module.hpp"
 
 #include "platform/core/registry.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
@@ -55,5 +56,7 @@ void registerVehicleComponents(Registry& registry) {
         .state("m_explodeParts", &ExplodePartManager::m_explodeParts)
         .limits([](const ExplodePartManager& m) { return m.checkLimits(); });
 }
+
+void installVehicle(Runtime& runtime) { registerVehicleComponents(runtime.registry()); }
 
 }  // namespace bayline::vehicle

@@ -32,6 +32,7 @@ Result<std::shared_ptr<AudioClip>> AudioClip::loadWav(std::string clipName, cons
         ~Freer() { SDL_FreeWAV(p); }
     } freeWav{buffer};
     if (spec.freq <= 0 || spec.channels == 0) return Error{fmt::format("{}: has no sample rate or channels", file.string())};
+    if (length == 0) return Error{fmt::format("{}: holds no samples", file.string())};
 
     const int channels = spec.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
@@ -53,8 +54,8 @@ Result<std::shared_ptr<AudioClip>> AudioClip::loadWav(std::string clipName, cons
     }
     const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
     std::vector<std::int16_t> samples(bytes.size() / frameBytes * static_cast<std::size_t>(channels));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
     if (samples.empty()) return Error{fmt::format("{}: holds no samples", file.string())};
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
     return std::make_shared<AudioClip>(std::move(clipName), channels, spec.freq, std::move(samples));
 }
 

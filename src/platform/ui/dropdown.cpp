@@ -59,7 +59,10 @@ void Dropdown::refreshShownValue() {
     caption->text = at < options.size() ? options[at] : std::string();
 }
 
-void Dropdown::onEnable() { refreshShownValue(); }
+// A value from the scene file beyond the options is held at the last one, silently.
+void Dropdown::onEnable() { setValueWithoutNotify(value_); }
+
+void Dropdown::start() { setValueWithoutNotify(value_); }
 
 void Dropdown::onDisable() {
     hide();

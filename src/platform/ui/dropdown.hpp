@@ -9,7 +9,8 @@
 //
 // Value events: setValue() clamps to the options (0 with no options), updates the caption
 // and fires onValueChanged with the new int when the value changes, from a choice in the
-// list or from code alike. Loading a scene sets the stored value without an event;
+// list or from code alike. Loading a scene sets the stored value without an event (held
+// within the options, silently, when the control is enabled and when it starts);
 // setValueWithoutNotify() does the same from code. After changing `options` from code,
 // refreshShownValue() updates the caption. The console's `call PATH Dropdown.setValue 2`
 // acts as code does.
@@ -39,6 +40,7 @@ public:
     [[nodiscard]] bool isExpanded() const { return static_cast<bool>(list_); }
 
     void onEnable() override;
+    void start() override;   // options set from code after adding the control show too
     void onDisable() override;
     [[nodiscard]] bool handles(EventTriggerType type) const override;
 

@@ -1,5 +1,6 @@
 // Scene validator: builds every scene of the build list and every template with the game's
-// real component registry, and reports each file that the game would refuse to load.
+// real component registry, and reports each file that the game would refuse to load or
+// would load only with a logged error (a sound that cannot be read).
 //   validate_assets [ASSET_DIR]
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,11 @@ int validate(const std::filesystem::path& assets) {
         std::cerr << message << "\n";
         ++problems;
     };
+    // Some loaders keep going past a bad asset (a missing sound leaves its source silent)
+    // and only log it; the validator counts those as refusals too.
+    auto logged = bayline::log::addSink([&](const bayline::log::Message& m) {
+        if (m.level == bayline::log::Level::Error) report(m.text);
+    });
     if (auto r = runtime.loadBuildList(); !r) {
         report(r.error());
     } else {

@@ -73,6 +73,20 @@ TEST_F(ButtonTest, AClickNeedsPressAndReleaseOnTheButton) {
     EXPECT_EQ(clicks, 2) << "left and came back before the release";
 }
 
+TEST_F(ButtonTest, TheDesktopMouseClicksToo) {
+    input->setMousePosition({150, 150});
+    frame();
+    input->setMouseButton(0, true);
+    frame();
+    EXPECT_EQ(buttonObject->getComponent<Image>()->tint(), button->pressedColor);
+    input->setMouseButton(0, false);
+    input->setMousePosition({600, 600});
+    input->setMouseButton(0, true);
+    input->setMouseButton(0, false);
+    frame();
+    EXPECT_EQ(clicks, 1) << "released on the button, then a click elsewhere";
+}
+
 TEST_F(ButtonTest, PressedAndDisabledLooksTintTheTargetGraphic) {
     const Image* image = buttonObject->getComponent<Image>();
     EXPECT_EQ(image->tint(), button->normalColor);

@@ -1,0 +1,116 @@
+#pragma once
+// Skid marks: dark strips on the ground behind a wheel that slides.
+//
+// SkidMarks sits on a wheel. Each frame it reads the ground hit of CorrespondingCollider:
+// the wheel starts sliding when its slip speed (forward and sideways together, m/s) rises
+// above onSlip and stops when it falls below offSlip, so a slip hovering near one
+// threshold does not flicker. While it slides skidSound plays, and, when the wheel has a
+// skid-mark template (skidMarkPrefab, instantiated once as the object the marks are drawn
+// with), the wheel lays a mark: a strip of quads along the contact points that fades out
+// over SkidTrail::kFadeSeconds of game time. Without a template a wheel lays no marks.
+//
+// The marks are plain geometry (SkidMarkMesh) in world space, rebuilt each frame, for a
+// drawing backend to draw blended over the ground.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+
+namespace bayline::audio {
+class AudioSource;
+}
+namespace bayline::physics {
+class WheelCollider;
+}
+
+namespace bayline::vehicle {
+
+struct SkidVertex {
+    glm::vec3 position{0.0f};   // world space, just above the ground
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};         // u across the mark (0 left, 1 right), v metres along it
+    glm::vec4 color{0.0f};      // rgb of the rubber; alpha fades from 1 to 0 with age
+};
+
+// Triangles (three indices each) over vertices, wound anticlockwise seen from above.
+struct SkidMarkMesh {
+    std::vector<SkidVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// The marks one wheel has laid: sections across the tyre's path, joined into strips.
+class SkidTrail {
+public:
+    static constexpr float kWidth = 0.25f;            // m across the mark
+    static constexpr float kSpacing = 0.2f;           // m between sections of one mark
+    static constexpr float kLift = 0.02f;             // m above the ground, so the mark is not lost in it
+    static constexpr double kFadeSeconds = 10.0;      // game seconds from laid to gone
+    static constexpr std::size_t kMaxSections = 512;  // older sections go first
+    static constexpr glm::vec3 kRubber{0.08f, 0.08f, 0.08f};
+
+    // The tyre slides at point on ground with this normal; across is the wheel's axle
+    // direction. Extends the current mark, or begins one after lift().
+    void lay(glm::vec3 point, glm::vec3 normal, glm::vec3 across, double now);
+    // The tyre stopped sliding (or left the ground): the next lay() begins a new mark.
+    void lift() { marking_ = false; }
+    // Forgets the sections that have faded out by now.
+    void fade(double now);
+    void clear();
+
+    [[nodiscard]] std::size_t sectionCount() const { return sections_.size(); }
+    // The marks as they look now.
+    void buildMesh(double now, SkidMarkMesh& out) const;
+
+private:
+    struct Section {
+        glm::vec3 left{0.0f};
+        glm::vec3 right{0.0f};
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        glm::vec3 centre{0.0f};
+        float along = 0.0f;     // metres from the start of its mark
+        double laid = 0.0;
+        bool joined = false;    // continues the section before it
+    };
+    std::deque<Section> sections_;
+    bool marking_ = false;
+};
+
+class SkidMarks final : public Component {
+public:
+    Ref<physics::WheelCollider> CorrespondingCollider;
+    std::string skidMarkPrefab;      // name of the template the marks are drawn with; empty: no marks
+    float onSlip = 0.07f;            // m/s of slip at which the wheel starts sliding
+    float offSlip = 0.01f;           // m/s of slip below which it stops
+    Ref<audio::AudioSource> skidSound;
+    bool debug = false;              // logs each start and end of a slide
+    bool skidding = false;
+
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+    // Sliding after this frame, given the state before and the slip now.
+    [[nodiscard]] static bool slides(bool wasSliding, float slip, float onSlip, float offSlip);
+
+    [[nodiscard]] const SkidTrail& trail() const { return trail_; }
+    [[nodiscard]] const SkidMarkMesh& mesh() const { return mesh_; }
+    // The object made from skidMarkPrefab, on which the marks are drawn.
+    [[nodiscard]] GameObject* markObject() const { return markObject_.get(); }
+
+    [[nodiscard]] std::vector<std::string> checkLimits() const;
+
+private:
+    void setSkidding(bool now, float slip);
+
+    SkidTrail trail_;
+    SkidMarkMesh mesh_;
+    Ref<GameObject> markObject_;
+};
+
+}  // namespace bayline::vehicle

@@ -1,0 +1,67 @@
+#include "cameras/cameras_module.hpp"
+
+#include "cameras/camera_move.hpp"
+#include "cameras/smooth_follow.hpp"
+#include "cameras/smooth_follow2.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera.hpp"
+
+namespace bayline::cameras {
+
+void registerCameraComponents(Registry& registry) {
+    registry.add<SmoothFollow>("SmoothFollow")
+        .state("currentCamera", &SmoothFollow::currentCamera)
+        .state("target", &SmoothFollow::target)
+        .field("distance", &SmoothFollow::distance)
+        .field("height", &SmoothFollow::height)
+        .field("heightDamping", &SmoothFollow::heightDamping)
+        .field("rotationDamping", &SmoothFollow::rotationDamping)
+        .field("offset", &SmoothFollow::offset)
+        .state("carRigidBody", &SmoothFollow::carRigidBody)
+        .field("minFov", &SmoothFollow::minFov)
+        .field("maxFov", &SmoothFollow::maxFov)
+        .field("brakeFov", &SmoothFollow::brakeFov)
+        .field("isBraking", &SmoothFollow::isBraking)
+        .state("speed", &SmoothFollow::speed)
+        .field("speedDamp", &SmoothFollow::speedDamp)
+        .limits([](const SmoothFollow& f) {
+            std::vector<std::string> problems;
+            if (f.minFov > f.maxFov) problems.push_back("minFov must not exceed maxFov");
+            return problems;
+        });
+
+    registry.add<SmoothFollow2>("SmoothFollow2")
+        .state("target", &SmoothFollow2::target)
+        .field("distance", &SmoothFollow2::distance)
+        .field("height", &SmoothFollow2::height)
+        .field("damping", &SmoothFollow2::damping)
+        .field("smoothRotation", &SmoothFollow2::smoothRotation)
+        .field("followBehind", &SmoothFollow2::followBehind)
+        .field("rotationDamping", &SmoothFollow2::rotationDamping);
+
+    registry.add<CameraMove>("CameraMove")
+        .field("target", &CameraMove::target)
+        .field("distance", &CameraMove::distance)
+        .field("cameraSpeed", &CameraMove::cameraSpeed)
+        .field("xSpeed", &CameraMove::xSpeed)
+        .field("ySpeed", &CameraMove::ySpeed)
+        .field("pinchSpeed", &CameraMove::pinchSpeed)
+        .state("lastDist", &CameraMove::lastDist)
+        .state("curDist", &CameraMove::curDist)
+        .field("yMinLimit", &CameraMove::yMinLimit)
+        .field("yMaxLimit", &CameraMove::yMaxLimit)
+        .field("xLimMin", &CameraMove::xLimMin)
+        .field("xLimMax", &CameraMove::xLimMax)
+        .field("minDistance", &CameraMove::minDistance)
+        .field("maxDistance", &CameraMove::maxDistance)
+        .state("x", &CameraMove::x)
+        .state("y", &CameraMove::y)
+        .field("canDrag", &CameraMove::canDrag)
+        .field("isGarage", &CameraMove::isGarage)
+        .field("newXValue", &CameraMove::newXValue)
+        .field("yOffset", &CameraMove::yOffset)
+        .limits([](const CameraMove& m) { return m.checkLimits(); });
+}
+
+}  // namespace bayline::cameras

@@ -8,7 +8,6 @@
 #include "platform/render/render_components.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/ui/register.hpp"
-#include "platform/ui/ui_system.hpp"
 
 namespace bayline {
 
@@ -17,10 +16,7 @@ namespace bayline {
 std::vector<app::ModuleInstaller> gameModules() {
     return {
         input::installInput,
-        [](Runtime& rt) {
-            ui::registerUiComponents(rt.registry());
-            rt.addService(std::make_unique<ui::UiSystem>(rt));
-        },
+        ui::installUi,
         audio::installAudio,
         [](Runtime& rt) {
             render::registerRenderComponents(rt.registry());

@@ -16,7 +16,7 @@ std::optional<std::string> checkMeshName(std::string_view name, const std::files
     if (primitiveNamed(name)) return std::nullopt;
     const std::filesystem::path file(name);
     if (name.empty() || file.has_parent_path() || file.is_absolute() || name == "." || name == "..")
-        return fmt::format("mesh \"{}\" must be box, plane, cylinder, sphere, capsule or a model file name", name);
+        return fmt::format("mesh \"{}\" must be box, plane, cylinder, sphere, capsule, quad or a model file name", name);
     if (!std::filesystem::is_regular_file(modelRoot / file))
         return fmt::format("mesh \"{}\" is no primitive and no model file in {}", name, modelRoot.string());
     return std::nullopt;

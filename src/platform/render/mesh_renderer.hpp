@@ -22,9 +22,9 @@ class Registry;
 
 namespace bayline::render {
 
-// The mesh a renderer draws: one of the built-in primitives, or a model file under
-// assets/models/ named by its file name ("sedan.obj").
-enum class Primitive { Box, Plane, Cylinder, Sphere, Capsule };
+// The mesh a renderer draws: one of the built-in primitives (sizes in mesh_data.hpp), or
+// a model file under assets/models/ named by its file name ("sedan.obj").
+enum class Primitive { Box, Plane, Cylinder, Sphere, Capsule, Quad };
 [[nodiscard]] std::optional<Primitive> primitiveNamed(std::string_view name);
 // Problems with a mesh name: neither a primitive nor a model file present under
 // modelRoot (a plain file name; paths that leave the folder are refused).
@@ -77,7 +77,8 @@ struct EnumNames<render::Primitive> {
                                         std::pair{render::Primitive::Plane, "plane"},
                                         std::pair{render::Primitive::Cylinder, "cylinder"},
                                         std::pair{render::Primitive::Sphere, "sphere"},
-                                        std::pair{render::Primitive::Capsule, "capsule"}};
+                                        std::pair{render::Primitive::Capsule, "capsule"},
+                                        std::pair{render::Primitive::Quad, "quad"}};
 };
 
 template <>

@@ -1,0 +1,260 @@
+#pragma once
+// The OpenGL backend behind Renderer: private to the render module's gl_*.cpp files.
+// It uses nothing outside OpenGL ES 3.0, so the same code serves desktop GL 3.3 core.
+//
+// gl_backend.cpp     set-up, meshes, textures, render targets, the frame and its hand-over
+// gl_scene_pass.cpp  lights, the sun's shadow map, the sky and each camera's meshes
+// gl_ui_pass.cpp     canvases (images, text) and immediate-mode labels
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/gl_objects.hpp"
+#include "platform/render/image.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_data.hpp"
+
+namespace bayline {
+class Runtime;
+class GameObject;
+}  // namespace bayline
+
+namespace bayline::ui {
+class Graphic;
+class Image;
+class Text;
+struct RectLayout;
+}  // namespace bayline::ui
+
+namespace bayline::render {
+class Camera;
+class Material;
+class MeshRenderer;
+class RenderSystem;
+class RenderTexture;
+class Texture;
+class TextRasterizer;
+struct TextStyle;
+}  // namespace bayline::render
+
+namespace bayline::render::gl {
+
+struct GpuMesh {
+    VertexArray vao;
+    Buffer vertices;
+    Buffer indices;
+    int indexCount = 0;
+    Bounds bounds;
+};
+
+struct GpuTexture {
+    TextureObject texture;
+    std::weak_ptr<const render::Texture> source;   // the entry is stale once this expires
+    std::uint64_t version = 0;
+    int baseLevel = -1;
+};
+
+// Somewhere to draw: a framebuffer with a colour texture (or renderbuffer) and depth, and
+// a multisampled twin that is resolved into it when samples > 1.
+struct Target {
+    glm::ivec2 size{0};
+    int samples = 0;
+    int depthBits = 24;
+    bool colourTexture = false;
+    Framebuffer fbo;
+    TextureObject colour;
+    Renderbuffer colourBuffer;
+    Renderbuffer depth;
+    Framebuffer msaaFbo;
+    Renderbuffer msaaColour;
+    Renderbuffer msaaDepth;
+    [[nodiscard]] unsigned drawFramebuffer() const { return samples > 1 ? msaaFbo.get() : fbo.get(); }
+};
+
+struct RenderTextureTarget {
+    std::weak_ptr<const RenderTexture> source;
+    Target target;
+};
+
+struct PointLight {
+    glm::vec3 position{0.0f};
+    float range = 10.0f;
+    glm::vec3 colour{0.0f};          // linear, times intensity
+    glm::vec3 spotDirection{0.0f};
+    float spotCos = -2.0f;           // cosine of the half cone; -2 for a point light
+};
+
+struct FrameLights {
+    bool hasSun = false;
+    glm::vec3 sunDirection{0.3f, -0.8f, 0.5f};   // the way the light travels
+    glm::vec3 sunColour{0.0f};                   // linear, times intensity
+    LightShadows shadows = LightShadows::None;
+    std::vector<PointLight> points;
+};
+
+struct DrawItem {
+    MeshRenderer* renderer = nullptr;
+    Material* material = nullptr;    // null draws the missing-material look
+    const GpuMesh* mesh = nullptr;
+    glm::mat4 model{1.0f};
+    glm::vec3 centre{0.0f};          // world bounding sphere
+    float radius = 0.0f;
+    float viewDepth = 0.0f;
+    int queue = 0;
+    bool blended = false;
+};
+
+// Sky and ambient light of the outdoor scenes, in display space.
+struct Environment {
+    glm::vec3 zenith{0.30f, 0.53f, 0.86f};
+    glm::vec3 horizon{0.78f, 0.86f, 0.94f};
+    glm::vec3 ground{0.55f, 0.58f, 0.58f};
+    glm::vec3 skyAmbient{0.56f, 0.64f, 0.74f};
+    glm::vec3 groundAmbient{0.40f, 0.38f, 0.34f};
+    float fogDensity = 0.0045f;   // per metre
+};
+
+// Quality level -> shadow look.
+struct ShadowQuality {
+    int mapSize = 0;          // 0: no shadows
+    float distance = 40.0f;   // metres in front of the camera that get shadows
+    bool soft = true;
+};
+[[nodiscard]] ShadowQuality shadowQualityFor(int qualityLevel);
+
+struct LitProgram {
+    Program program;
+    int model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, texST = -1;
+    int color = -1, mainTex = -1, emission = -1, gloss = -1, metallic = -1, reflect = -1, alpha = -1;
+    int unlit = -1, receiveShadows = -1, reflectionTex = -1, hasReflectionTex = -1, viewport = -1;
+    int cameraPos = -1, sunDir = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, fogDensity = -1;
+    int shadowMap = -1, shadowMode = -1, shadowTexel = -1;
+    int pointCount = -1, pointPos = -1, pointColor = -1, pointSpot = -1;
+    int zenith = -1, horizon = -1, groundColor = -1;
+};
+
+struct DepthProgram {
+    Program program;
+    int model = -1, lightViewProj = -1;
+};
+
+struct SkyProgram {
+    Program program;
+    int invViewProj = -1, sunDir = -1, sunColor = -1, zenith = -1, horizon = -1, groundColor = -1;
+};
+
+struct UiProgram {
+    Program program;
+    int screen = -1, color = -1, tex = -1, half = -1, radius = -1, softness = -1, gradient = -1;
+    int fill = -1, fillParams = -1;
+};
+
+// A piece of text drawn once into a texture and kept while it is shown.
+struct TextTexture {
+    TextureObject texture;
+    glm::ivec2 size{0};
+    int lineHeight = 0;
+    int lines = 0;
+    long lastUsed = 0;
+};
+
+class Backend {
+public:
+    Backend(Runtime& runtime, TextRasterizer& text);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    Result<void> init();
+    [[nodiscard]] const std::string& description() const { return description_; }
+
+    void drawFrame(glm::ivec2 drawable);
+    void drawSingleCamera(Camera& camera);
+    [[nodiscard]] Result<Image> readFrame(glm::ivec2 drawable);
+
+    // ---- shared by the passes (gl_backend.cpp)
+    [[nodiscard]] const GpuMesh& meshFor(const MeshRenderer& renderer);
+    // The GL texture for a material's texture; fallback when there is none.
+    [[nodiscard]] unsigned textureFor(const std::shared_ptr<Texture>& texture, unsigned fallback);
+    [[nodiscard]] unsigned spriteTexture(const std::string& sprite, glm::ivec2* size);
+    [[nodiscard]] Target* renderTextureTarget(const std::shared_ptr<RenderTexture>& texture);
+    void resolve(Target& target);
+
+private:
+    // gl_backend.cpp
+    Result<void> buildPrograms();
+    void uploadMesh(GpuMesh& gpu, const MeshData& data);
+    Result<void> makeTarget(Target& target, glm::ivec2 size, int samples, int depthBits, bool colourTexture);
+    void prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples);
+    void present(glm::ivec2 drawable);
+    void sweepCaches();
+    [[nodiscard]] int clampSamples(int wanted) const;
+
+    // gl_scene_pass.cpp
+    void gatherLights();
+    void drawShadowMap(const Camera* focus);
+    void drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 targetSize);
+    void drawSky(const Camera& camera, const glm::mat4& viewProj);
+    void collectDraws(const Camera& camera, const glm::mat4& viewProj, const glm::mat4& view, std::vector<DrawItem>& out);
+    void drawItem(const DrawItem& item, const glm::mat4& view, const glm::mat4& viewProj, const glm::vec4& viewport, bool mirrored);
+    void setMaterial(const Material* material, glm::vec4 viewport);
+    void setObjectLights(const DrawItem& item);
+
+    // gl_ui_pass.cpp
+    void drawUi(glm::ivec2 screen);
+    void drawImage(const ui::Image& image, const ui::RectLayout& layout);
+    void drawText(const ui::Text& text, const ui::RectLayout& layout);
+    void drawImmediateLabels(glm::ivec2 screen);
+    void drawTextBlock(const std::string& text, const TextStyle& style, int anchor, glm::vec2 rectMin, glm::vec2 rectSize,
+                       const glm::mat3& screenFromLocal, float unitsPerPixel, glm::vec4 colour, bool truncate);
+    // A plain textured quad (text) in element units.
+    void drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax);
+    TextTexture* textTexture(const std::string& text, const TextStyle& style);
+
+    Runtime& runtime_;
+    TextRasterizer& text_;
+    std::string description_;
+    long frame_ = 0;
+    int maxSamples_ = 4;
+
+    LitProgram lit_;
+    DepthProgram depth_;
+    SkyProgram sky_;
+    UiProgram ui_;
+    VertexArray emptyVao_;
+    VertexArray uiVao_;
+    Buffer uiVertices_;
+    TextureObject white_;
+    TextureObject missing_;   // a loud checker for sprites that do not load
+
+    std::map<Primitive, GpuMesh> primitives_;
+    std::map<std::string, GpuMesh> models_;
+    std::unordered_map<const render::Texture*, GpuTexture> textures_;
+    std::unordered_map<const RenderTexture*, RenderTextureTarget> renderTargets_;
+    std::map<std::string, std::shared_ptr<render::Texture>> sprites_;   // null: failed, reported
+    std::unordered_map<std::string, TextTexture> texts_;
+
+    Target screen_;                 // offscreen frame when multisampled or scaled
+    bool screenOffscreen_ = false;
+    glm::ivec2 screenSize_{0};
+
+    Framebuffer shadowFbo_;
+    TextureObject shadowMap_;
+    int shadowMapSize_ = 0;
+    glm::mat4 shadowMatrix_{1.0f};   // world -> shadow map texture space
+    bool shadowsOn_ = false;
+    bool shadowsSoft_ = true;
+
+    FrameLights lights_;
+    Environment env_;
+    int pixelLights_ = 4;
+    RenderSystem* system_ = nullptr;
+    std::vector<DrawItem> draws_;
+};
+
+}  // namespace bayline::render::gl

@@ -1,0 +1,263 @@
+#include "platform/render/gl_shaders.hpp"
+
+namespace bayline::render::gl::shaders {
+
+// Colours arrive in display (gamma) space as designers pick them; lighting runs in linear
+// space and the result goes back to display space with a soft shoulder for highlights.
+#define BAYLINE_COLOUR_SPACE                                                              \
+    "vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"               \
+    "vec3 toDisplay(vec3 c) {\n"                                                          \
+    "    vec3 knee = vec3(0.8);\n"                                                        \
+    "    vec3 over = max(c - knee, vec3(0.0));\n"                                         \
+    "    c = min(c, knee) + 0.2 * (vec3(1.0) - exp(-over / 0.2));\n"                      \
+    "    return pow(c, vec3(1.0 / 2.2));\n"                                               \
+    "}\n"
+
+// The sky seen along a direction: zenith to horizon above, a hazy ground colour below.
+#define BAYLINE_SKY                                                                       \
+    "uniform vec3 uZenith;\n"                                                             \
+    "uniform vec3 uHorizon;\n"                                                            \
+    "uniform vec3 uGroundColor;\n"                                                        \
+    "vec3 skyColour(vec3 d) {\n"                                                          \
+    "    if (d.y >= 0.0) return mix(uHorizon, uZenith, pow(d.y, 0.6));\n"                 \
+    "    return mix(uHorizon, uGroundColor, pow(min(-d.y * 4.0, 1.0), 0.5));\n"           \
+    "}\n"
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uTexST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vShadowPos = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = BAYLINE_COLOUR_SPACE BAYLINE_SKY R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadowPos;
+layout(location = 0) out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform float uMetallic;
+uniform float uReflect;
+uniform float uAlpha;
+uniform int uUnlit;
+uniform int uReceiveShadows;
+uniform sampler2D uReflectionTex;
+uniform int uHasReflectionTex;
+uniform vec4 uViewport;
+
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uFogDensity;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;
+uniform vec2 uShadowTexel;
+
+const int kMaxPointLights = 4;
+uniform int uPointCount;
+uniform vec4 uPointPos[kMaxPointLights];
+uniform vec4 uPointColor[kMaxPointLights];
+uniform vec4 uPointSpot[kMaxPointLights];
+
+float sunShadow(vec3 n, vec3 l) {
+    vec3 p = vShadowPos.xyz / vShadowPos.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Surfaces turned away from the sun need more bias than those facing it.
+    float bias = mix(0.0015, 0.0005, clamp(dot(n, l), 0.0, 1.0));
+    p.z -= bias;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z));
+    return sum / 9.0;
+}
+
+vec3 specular(vec3 n, vec3 v, vec3 l, vec3 specColour, float power) {
+    vec3 h = normalize(l + v);
+    float s = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.13;
+    return specColour * s;
+}
+
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv);
+    vec3 albedo = toLinear(base.rgb);
+    float alpha = base.a * uAlpha;
+    vec3 toCamera = uCameraPos - vWorldPos;
+    float distance = length(toCamera);
+    vec3 v = toCamera / max(distance, 1e-4);
+    vec3 colour;
+    if (uUnlit == 1) {
+        colour = albedo;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = -uSunDir;
+        float ndl = max(dot(n, l), 0.0);
+        float shadow = (uShadowMode > 0 && uReceiveShadows == 1 && ndl > 0.0) ? sunShadow(n, l) : 1.0;
+        float power = exp2(10.0 * uGloss + 1.0);
+        vec3 diffuseColour = albedo * (1.0 - 0.8 * uMetallic);
+        vec3 specColour = mix(vec3(0.04), albedo, uMetallic) * uGloss;
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        colour = diffuseColour * ambient;
+        colour += (diffuseColour + specular(n, v, l, specColour, power)) * uSunColor * ndl * shadow;
+        for (int i = 0; i < kMaxPointLights; ++i) {
+            if (i >= uPointCount) break;
+            vec3 toLight = uPointPos[i].xyz - vWorldPos;
+            float d = length(toLight);
+            vec3 pl = toLight / max(d, 1e-4);
+            float x = d / uPointPos[i].w;
+            float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+            float attenuation = window * window / (1.0 + 25.0 * x * x);
+            if (uPointSpot[i].w > -1.5) {
+                float cosAngle = dot(-pl, uPointSpot[i].xyz);
+                attenuation *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), cosAngle);
+            }
+            float pndl = max(dot(n, pl), 0.0);
+            colour += (diffuseColour + specular(n, v, pl, specColour, power)) * uPointColor[i].rgb * pndl * attenuation;
+        }
+        // The sky in glossy surfaces, strongest at grazing angles.
+        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+        float env = uGloss * uGloss * mix(0.04, 0.9, uMetallic) + uReflect * (0.25 + 0.75 * fresnel) + uGloss * fresnel * 0.5;
+        colour += skyColour(reflect(-v, n)) * env * mix(0.55, 1.0, shadow);
+        if (uHasReflectionTex == 1) {
+            vec2 screenUv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+            colour = mix(colour, toLinear(texture(uReflectionTex, screenUv).rgb), clamp(uReflect > 0.0 ? uReflect : 0.5, 0.0, 1.0));
+        }
+    }
+    colour += uEmission;
+    // Haze towards the horizon, so the world fades into the sky instead of ending.
+    float fog = 1.0 - exp(-(distance * uFogDensity) * (distance * uFogDensity));
+    colour = mix(colour, skyColour(normalize(vec3(-v.x, max(-v.y, -0.05), -v.z))), fog);
+    fragColor = vec4(toDisplay(colour), alpha);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// One triangle over the whole viewport; the view direction per pixel comes from the
+// inverse view-projection.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = BAYLINE_COLOUR_SPACE BAYLINE_SKY R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+void main() {
+    vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 colour = skyColour(d);
+    float s = max(dot(d, -uSunDir), 0.0);
+    colour += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.12);
+    fragColor = vec4(toDisplay(colour), 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vLocal = aLocal;
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vLocal: pixels from the rectangle's centre. The edge is a signed distance to a rounded
+// box, so corners stay smooth at any size and rotation.
+const char* const kUiFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec2 uHalf;
+uniform float uRadius;
+uniform float uSoftness;
+uniform float uGradient;
+uniform int uFill;
+uniform vec3 uFillParams;
+const float kPi = 3.14159265;
+
+float roundedBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + vec2(r);
+    return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+}
+
+bool filledAway() {
+    float amount = uFillParams.x;
+    int origin = int(uFillParams.y);
+    if (uFill == 1) return origin == 0 ? vUv.x > amount : vUv.x < 1.0 - amount;
+    if (uFill == 2) return origin == 0 ? vUv.y > amount : vUv.y < 1.0 - amount;
+    if (uFill == 3) {
+        // Angle from the origin side (0 bottom, 1 right, 2 top, 3 left), clockwise or not.
+        vec2 p = vUv - vec2(0.5);
+        float start = -kPi / 2.0 + float(origin) * kPi / 2.0;
+        float a = atan(p.y, p.x);
+        float turn = uFillParams.z > 0.5 ? start - a : a - start;
+        turn = mod(turn, 2.0 * kPi);
+        return turn > amount * 2.0 * kPi;
+    }
+    return false;
+}
+
+void main() {
+    if (uFill != 0 && filledAway()) discard;
+    vec4 c = texture(uTex, vUv) * uColor;
+    if (uRadius > 0.0 || uSoftness > 0.0) {
+        float d = roundedBox(vLocal, uHalf, uRadius);
+        float aa = max(fwidth(d), 1e-4) * 0.75 + uSoftness;
+        c.a *= 1.0 - smoothstep(-aa, aa, d);
+    }
+    c.rgb *= 1.0 + uGradient * clamp(vLocal.y / max(uHalf.y, 1.0), -1.0, 1.0);
+    fragColor = c;
+}
+)";
+
+}  // namespace bayline::render::gl::shaders

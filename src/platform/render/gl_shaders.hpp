@@ -1,0 +1,15 @@
+#pragma once
+// Shader sources of the GL backend, written once for GLSL 3.30 core and GLSL ES 3.00;
+// gl::buildProgram puts the version header in front.
+namespace bayline::render::gl::shaders {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace bayline::render::gl::shaders

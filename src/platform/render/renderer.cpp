@@ -1,0 +1,43 @@
+#include "platform/render/renderer.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/render/gl_backend.hpp"
+#include "platform/render/text_raster.hpp"
+
+namespace bayline::render {
+
+Renderer::Renderer(Runtime& runtime)
+    : runtime_(runtime), text_(std::make_unique<TextRasterizer>(runtime.assets().root() / "fonts")) {}
+
+Renderer::~Renderer() = default;
+
+Result<void> Renderer::attachContext() {
+    auto backend = std::make_unique<gl::Backend>(runtime_, *text_);
+    if (auto r = backend->init(); !r) return r;
+    log::info("render", "drawing with {}", backend->description());
+    backend_ = std::move(backend);
+    return {};
+}
+
+void Renderer::detachContext() { backend_.reset(); }
+
+std::string Renderer::contextDescription() const { return backend_ ? backend_->description() : std::string(); }
+
+void Renderer::setDrawableSize(glm::ivec2 pixels) { drawable_ = glm::max(pixels, glm::ivec2(1)); }
+
+void Renderer::render(Runtime&) {
+    if (backend_) backend_->drawFrame(drawable_);
+}
+
+void Renderer::renderCamera(Camera& camera) {
+    if (backend_) backend_->drawSingleCamera(camera);
+}
+
+Result<Image> Renderer::captureFrame() {
+    if (!backend_) return Error{"no window to capture: the renderer has no GL context"};
+    backend_->drawFrame(drawable_);
+    return backend_->readFrame(drawable_);
+}
+
+}  // namespace bayline::render

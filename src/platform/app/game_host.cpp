@@ -8,6 +8,7 @@
 
 #include "platform/app/console.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/input.hpp"
 #include "platform/store/data_folder.hpp"
 #include "platform/store/sqlite_store.hpp"
 
@@ -32,6 +33,8 @@ GameHost::GameHost(const Options& options, const std::vector<ModuleInstaller>& m
     runtime_->setPrefs(store_.get());
     device::installDevice(*runtime_, dataFolder_);
     for (const auto& install : modules) install(*runtime_);
+    // --touch plays as on a touch screen; a window source adds a touch device it finds.
+    if (auto* input = runtime_->service<input::Input>(); input && options.touch) input->setTouchScreen(true);
     if (auto r = runtime_->loadBuildList(); !r) log::error("app", "{}", r.error());
 }
 

@@ -142,6 +142,10 @@ public:
     // the tilt pad axis or the tilt keys, as a device lying face up would report (x, 0, -1).
     [[nodiscard]] glm::vec3 acceleration() const;
 
+    // Whether the game runs on a touch screen: the window found a touch device, or the
+    // player asked for the on-screen controls (--touch). Levels then start with them.
+    [[nodiscard]] bool touchScreen() const { return touchScreen_; }
+
     [[nodiscard]] bool getGamepadButton(GamepadButton button) const { return padHeld_[index(button)]; }
     [[nodiscard]] bool getGamepadButtonDown(GamepadButton button) const { return padDown_[index(button)]; }
     [[nodiscard]] bool getGamepadButtonUp(GamepadButton button) const { return padUp_[index(button)]; }
@@ -173,6 +177,8 @@ public:
     void setGamepadAxis(GamepadAxis axis, float value);
     // A device sensor's reading; nullopt when the device has none (the stand-in applies).
     void setSensorAcceleration(std::optional<glm::vec3> reading);
+    // Set by the host from --touch and by a window source that finds a touch device.
+    void setTouchScreen(bool present) { touchScreen_ = present; }
 
     // Sees every event as beginFrame applies it, in order: recording a run for replay.
     using Recorder = std::function<void(const InputEvent&)>;
@@ -225,6 +231,7 @@ private:
     glm::vec2 scroll_{0.0f};
     std::vector<Touch> touches_;
     std::optional<glm::vec3> sensor_;
+    bool touchScreen_ = false;
     std::vector<float> axisValue_;    // smoothed key part, per settings axis
     std::vector<float> axisTarget_;   // raw key part
     std::vector<PointerEvent> framePointerEvents_;

@@ -1,0 +1,15 @@
+#pragma once
+// Registration of the driving input with the engine: the input kinds, the on-screen
+// steering wheel and the menu's choice of steering method.
+namespace bayline {
+class Registry;
+}
+
+namespace bayline::vehicle {
+
+// InputSystem, SteeringWheel and ControllSelection as scene-file types, with their
+// designer-set fields, the working state the console reads and the operations the
+// on-screen controls and the menu bind to.
+void registerDrivingInputComponents(Registry& registry);
+
+}  // namespace bayline::vehicle

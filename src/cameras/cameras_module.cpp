@@ -1,8 +1,11 @@
 #include "cameras/cameras_module.hpp"
 
+#include "cameras/camera_manager.hpp"
 #include "cameras/camera_move.hpp"
+#include "cameras/camera_switch.hpp"
 #include "cameras/smooth_follow.hpp"
 #include "cameras/smooth_follow2.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
@@ -62,6 +65,28 @@ void registerCameraComponents(Registry& registry) {
         .field("newXValue", &CameraMove::newXValue)
         .field("yOffset", &CameraMove::yOffset)
         .limits([](const CameraMove& m) { return m.checkLimits(); });
+
+    // The set is rebuilt from camerasName at start, so Cams is working state.
+    registry.add<CameraManager>("CameraManager")
+        .state("Cams", &CameraManager::Cams)
+        .field("camerasName", &CameraManager::camerasName)
+        .field("camerachange", &CameraManager::camerachange)
+        .field("backCamera", &CameraManager::backCamera)
+        .field("backCam", &CameraManager::backCam)
+        .field("reversesound", &CameraManager::reversesound)
+        .field("mainsound", &CameraManager::mainsound)
+        .state("reverse", &CameraManager::reverse)
+        .state("canChangeCamera", &CameraManager::canChangeCamera)
+        .state("CameraID", &CameraManager::CameraID)
+        .op("NextCam", &CameraManager::NextCam)
+        .op("ActivateCam", &CameraManager::ActivateCam);
+
+    registry.add<CameraSwitch>("CameraSwitch")
+        .state("mainCamera", &CameraSwitch::mainCamera)
+        .field("cameras", &CameraSwitch::cameras)
+        .state("currentCamera", &CameraSwitch::currentCamera)
+        .op("NextCamera", &CameraSwitch::NextCamera)
+        .op("SelectCamera", &CameraSwitch::SelectCamera);
 }
 
 }  // namespace bayline::cameras

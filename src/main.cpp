@@ -6,6 +6,7 @@
 #include "game_modules.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/app/options.hpp"
+#include "platform/app/window_runner.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +24,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto modules = bayline::gameModules();
-    if (options->headless || options->script) return bayline::app::runHeadless(*options, modules);
-    return bayline::app::runHeadless(*options, modules);
+    if (options->headless) return bayline::app::runHeadless(*options, modules);
+    return bayline::app::runWindowed(*options, modules);
 }

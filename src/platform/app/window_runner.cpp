@@ -1,0 +1,176 @@
+#include "platform/app/window_runner.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/console.hpp"
+#include "platform/app/window_sdl.hpp"
+#include "platform/core/log.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/image.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace bayline::app {
+
+namespace {
+
+constexpr float kLongestFrame = 0.25f;   // seconds; a stall (a dragged window) counts no more
+
+// Keeps the window, the render service's screen and the UI's screen in step: the game
+// sets a resolution through the render service, the player resizes the window.
+class ScreenSync {
+public:
+    ScreenSync(Window& window, Runtime& runtime)
+        : window_(window),
+          system_(runtime.service<render::RenderSystem>()),
+          renderer_(runtime.service<render::Renderer>()),
+          ui_(runtime.service<ui::UiSystem>()) {}
+
+    void windowResized() {
+        const glm::ivec2 drawable = window_.drawableSize();
+        if (renderer_) renderer_->setDrawableSize(drawable);
+        // Full screen keeps the resolution the game chose and stretches it over the display.
+        if (system_ && !window_.fullscreen() && drawable != system_->screenSize())
+            system_->setResolution(drawable.x, drawable.y, false);
+        applied_ = screen();
+        if (ui_) ui_->setScreenSize(glm::vec2(applied_));
+    }
+
+    // Before each frame: a resolution the game asked for since reaches the window.
+    void followGame() {
+        if (!system_) return;
+        if (system_->fullScreen() != window_.fullscreen()) window_.setFullscreen(system_->fullScreen());
+        if (system_->screenSize() != applied_) {
+            applied_ = system_->screenSize();
+            if (!window_.fullscreen()) window_.setSize(applied_);
+            if (renderer_) renderer_->setDrawableSize(window_.drawableSize());
+        }
+        if (ui_) ui_->setScreenSize(glm::vec2(applied_));
+    }
+
+    [[nodiscard]] glm::ivec2 screen() const { return system_ ? system_->screenSize() : window_.drawableSize(); }
+
+private:
+    Window& window_;
+    render::RenderSystem* system_;
+    render::Renderer* renderer_;
+    ui::UiSystem* ui_;
+    glm::ivec2 applied_{0};
+};
+
+Result<void> writeScreenshot(render::Renderer* renderer, const std::filesystem::path& file) {
+    if (!renderer) return Error{"no renderer is installed"};
+    auto frame = renderer->captureFrame();
+    if (!frame) return Error{frame.error()};
+    return render::writePng(file, frame.value());
+}
+
+}  // namespace
+
+int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modules) {
+    WindowSettings settings;
+    settings.size = {options.width, options.height};
+    settings.fullscreen = options.fullscreen;
+    auto opened = Window::open(settings);
+    if (!opened) {
+        log::error("app", "{}", opened.error());
+        return 1;
+    }
+    // Declared before the host, so the GL context outlives everything the game draws with.
+    std::unique_ptr<Window> window = std::move(opened).value();
+
+    GameHost host(options, modules);
+    Runtime& runtime = host.runtime();
+    auto* renderer = runtime.service<render::Renderer>();
+    auto* system = runtime.service<render::RenderSystem>();
+    auto* input = runtime.service<input::Input>();
+    if (!renderer) {
+        log::error("app", "the render module is not installed: nothing can be drawn");
+    } else if (auto r = renderer->attachContext(); !r) {
+        log::error("app", "cannot draw: {}", r.error());
+        return 1;
+    }
+    struct Detach {
+        render::Renderer* renderer;
+        ~Detach() {
+            if (renderer) renderer->detachContext();
+        }
+    } detach{renderer};
+
+    ScreenSync screen(*window, runtime);
+    screen.windowResized();
+    const bool fixedDelta = options.script || options.screenshot || options.record;
+    const bool playerInput = !options.script && !options.replay;
+
+    auto frame = [&](float dt) {
+        const WindowEvents events = window->pump(playerInput ? input : nullptr, screen.screen());
+        if (events.quit) runtime.requestQuit();
+        if (events.resized) screen.windowResized();
+        screen.followGame();
+        // Repeatable runs never wait for the display.
+        window->setVSync(fixedDelta || !system ? 0 : system->settings().vSyncCount);
+        runtime.frame(dt);
+        window->swap();
+    };
+
+    if (auto r = host.start(options.scene); !r) {
+        log::error("app", "cannot start: {}", r.error());
+        return 1;
+    }
+
+    if (options.script) {
+        std::ifstream file;
+        std::istream* in = &std::cin;
+        if (*options.script != "-") {
+            file.open(*options.script);
+            if (!file) {
+                log::error("app", "cannot read script {}", *options.script);
+                return 1;
+            }
+            in = &file;
+        }
+        Console console(runtime, std::cout, [&] { frame(GameHost::kFixedDelta); });
+        console.addCommand("screenshot", [renderer](const std::vector<std::string>& args) -> Result<Value> {
+            if (args.size() != 1) return Error{"expected: screenshot FILE"};
+            if (auto r = writeScreenshot(renderer, args[0]); !r) return Error{r.error()};
+            return Value();
+        }, false);
+        std::string line;
+        int number = 0;
+        while (std::getline(*in, line)) {
+            console.execute(line, ++number);
+            if (runtime.quitRequested()) break;
+        }
+        if (options.screenshot)
+            if (auto r = writeScreenshot(renderer, *options.screenshot); !r) {
+                log::error("app", "screenshot: {}", r.error());
+                return 1;
+            }
+        return console.anyFailed() ? 2 : 0;
+    }
+
+    if (options.screenshot) {
+        while (runtime.time().frameCount < options.frames && !runtime.quitRequested()) frame(GameHost::kFixedDelta);
+        if (auto r = writeScreenshot(renderer, *options.screenshot); !r) {
+            log::error("app", "screenshot: {}", r.error());
+            return 1;
+        }
+        log::info("app", "wrote {} after {} frames", options.screenshot->string(), runtime.time().frameCount);
+        return 0;
+    }
+
+    auto last = std::chrono::steady_clock::now();
+    while (!runtime.quitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        const float measured = std::chrono::duration<float>(now - last).count();
+        last = now;
+        frame(fixedDelta ? GameHost::kFixedDelta : std::clamp(measured, 0.0f, kLongestFrame));
+    }
+    return 0;
+}
+
+}  // namespace bayline::app

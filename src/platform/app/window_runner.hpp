@@ -1,0 +1,22 @@
+#pragma once
+// Runs the game in a window: the start scene (--scene, else the menu) until the window
+// closes or the game quits.
+//
+//  --screenshot FILE [--frames N]  writes a PNG of frame N (default 60) and exits
+//  --script FILE                   console commands drive the window as they drive a
+//                                  headless run, plus `screenshot FILE`
+// Under --script, --screenshot or --record every frame lasts the fixed 1/60 s, so a
+// windowed run repeats exactly; otherwise frames take the time they measure. Scripted and
+// replayed runs ignore the keyboard, mouse and touches of the person at the window.
+#include <vector>
+
+#include "platform/app/game_host.hpp"
+#include "platform/app/options.hpp"
+
+namespace bayline::app {
+
+// Returns the process exit status: 0, 2 when a console command failed, 1 when the window,
+// the GL context or the game cannot start, or the screenshot cannot be written.
+int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modules);
+
+}  // namespace bayline::app

@@ -11,6 +11,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/ui/register.hpp"
+#include "vehicle/driving_input_module.hpp"
 
 namespace bayline::cameras {
 
@@ -21,6 +22,7 @@ CameraWorld::CameraWorld() : runtime(RuntimeSettings{BAYLINE_ASSET_DIR, true}) {
     render::addRenderLoaders(runtime.assets());
     ui::registerUiComponents(runtime.registry());
     physics::registerPhysicsComponents(runtime.registry());
+    vehicle::registerDrivingInputComponents(runtime.registry());
     registerCameraComponents(runtime.registry());
 }
 

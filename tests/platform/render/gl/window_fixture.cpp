@@ -1,0 +1,81 @@
+#include "window_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
+#include "platform/app/window_runner.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/render_module.hpp"
+#include "platform/ui/register.hpp"
+
+namespace bayline::test {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer cannot read the stacks of allocations made by a GL driver that was unloaded
+// before it looked, and reports them as leaks: keep Mesa's libraries loaded.
+const bool kMesaKept = [] {
+    for (const char* lib : {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    return true;
+}();
+#endif
+
+std::vector<app::ModuleInstaller> modules() {
+    return {input::installInput, ui::installUi, render::installRender};
+}
+
+}  // namespace
+
+WindowFixture::WindowFixture() : assets_(dir_.path() / "assets") {
+    // The fixture scenes with the game's own fonts beside them.
+    std::filesystem::copy(std::filesystem::path(BAYLINE_TEST_FIXTURES) / "render", assets_, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(BAYLINE_ASSET_DIR) / "fonts", assets_ / "fonts", std::filesystem::copy_options::recursive);
+}
+
+render::Image WindowFixture::run(const WindowRun& r) {
+    app::Options options;
+    options.assetDir = assets_;
+    options.dataDir = dir_.path() / "data";
+    options.scene = r.scene;
+    options.width = r.size.x;
+    options.height = r.size.y;
+    options.frames = r.frames;
+    std::filesystem::path shot = dir_.path() / "shot.png";
+    std::filesystem::remove(shot);
+    if (r.script.empty()) {
+        options.screenshot = shot;
+    } else {
+        const auto script = dir_.path() / "script.txt";
+        std::ofstream out(script);
+        for (const std::string& line : r.script) {
+            out << line << "\n";
+            if (line.rfind("screenshot ", 0) == 0) shot = line.substr(11);
+        }
+        options.script = script.string();
+    }
+    exitCode_ = app::runWindowed(options, modules());
+    auto image = render::readImageFile(shot);
+    EXPECT_TRUE(image) << (image ? "" : image.error());
+    return image ? image.value() : render::Image{};
+}
+
+int countPixels(const render::Image& image, glm::ivec2 from, glm::ivec2 to, bool (*match)(glm::u8vec4)) {
+    int n = 0;
+    for (int y = std::max(0, from.y); y < std::min(image.height, to.y); ++y)
+        for (int x = std::max(0, from.x); x < std::min(image.width, to.x); ++x)
+            if (match(image.at(x, y))) ++n;
+    return n;
+}
+
+glm::ivec2 toPicture(glm::vec3 screen, const render::Image& image) {
+    return {static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y)};
+}
+
+}  // namespace bayline::test

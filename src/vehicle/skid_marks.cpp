@@ -1,6 +1,7 @@
 #include "vehicle/skid_marks.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -104,7 +105,8 @@ void SkidMarks::update() {
     if (!wheel) return;
     physics::WheelHit hit;
     const bool grounded = wheel->GetGroundHit(hit);
-    const float slip = grounded ? glm::length(glm::vec2(hit.forwardSlip, hit.sidewaysSlip)) : 0.0f;
+    // forwardSlip is the rolling speed of a wheel that never spins, so it says nothing of a slide.
+    const float slip = grounded ? std::abs(hit.sidewaysSlip) : 0.0f;
     setSkidding(grounded && slides(skidding, slip, onSlip, offSlip), slip);
 
     const double now = runtime().time().time;

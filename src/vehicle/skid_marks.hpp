@@ -2,9 +2,11 @@
 // Skid marks: dark strips on the ground behind a wheel that slides.
 //
 // SkidMarks sits on a wheel. Each frame it reads the ground hit of CorrespondingCollider:
-// the wheel starts sliding when its slip speed (forward and sideways together, m/s) rises
+// the wheel starts sliding when the tyre's sideways slip speed (m/s across the tyre) rises
 // above onSlip and stops when it falls below offSlip, so a slip hovering near one
-// threshold does not flicker. While it slides skidSound plays, and, when the wheel has a
+// threshold does not flicker. The wheels roll with the ground (they never spin or lock),
+// so only a sideways slide leaves a mark; a tyre in a tight curve slips sideways a little
+// too, and each car's thresholds are set above what its tyres slip with grip. While it slides skidSound plays, and, when the wheel has a
 // skid-mark template (skidMarkPrefab, instantiated once as the object the marks are drawn
 // with), the wheel lays a mark: a strip of quads along the contact points that fades out
 // over SkidTrail::kFadeSeconds of game time. Without a template a wheel lays no marks.
@@ -85,7 +87,7 @@ class SkidMarks final : public Component {
 public:
     Ref<physics::WheelCollider> CorrespondingCollider;
     std::string skidMarkPrefab;      // name of the template the marks are drawn with; empty: no marks
-    float onSlip = 0.07f;            // m/s of slip at which the wheel starts sliding
+    float onSlip = 0.07f;            // m/s of sideways slip at which the wheel starts sliding
     float offSlip = 0.01f;           // m/s of slip below which it stops
     Ref<audio::AudioSource> skidSound;
     bool debug = false;              // logs each start and end of a slide

@@ -25,8 +25,8 @@ struct CarShape {
 std::string carScene(const CarShape& c) {
     std::string wheels, models, gears, objects;
     for (int i = 0; i < c.wheels; ++i)
-        wheels += fmt::format("{}{}", i ? ", " : "", i == c.unsetWheel ? "null" : fmt::format("\"W{}\"", i));
-    for (int i = 0; i < c.models; ++i) models += fmt::format("{}\"M{}\"", i ? ", " : "", i);
+        wheels += fmt::format("{}{}", i ? ", " : "", i == c.unsetWheel ? "null" : fmt::format("\"Car/W{}\"", i));
+    for (int i = 0; i < c.models; ++i) models += fmt::format("{}\"Car/M{}\"", i ? ", " : "", i);
     for (int i = 0; i < c.gearEntries; ++i) gears += fmt::format("{}0.1", i ? ", " : "");
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 ? 0.85f : -0.85f, z = i < 2 ? 1.35f : -1.35f;
@@ -69,6 +69,8 @@ struct BadCar {
     CarShape shape;
     const char* fault;
 };
+
+void PrintTo(const BadCar& c, std::ostream* os) { *os << c.name; }
 
 class RefusedCar : public CarScene, public ::testing::WithParamInterface<BadCar> {};
 

@@ -23,8 +23,6 @@ public:
     // Deactivates every object of the list, then activates entry id.
     void SelectCamera(int id);
 
-    [[nodiscard]] int current() const { return currentCamera; }
-
     static constexpr const char* kMainCameraName = "Main Camera";
 
 private:

@@ -1,7 +1,15 @@
 #include "levelplay/levelplay_module.hpp"
 
+#include "levelplay/checkpoints.hpp"
 #include "levelplay/getter.hpp"
+#include "levelplay/level_end.hpp"
 #include "levelplay/level_manager.hpp"
+#include "levelplay/on_colision.hpp"
+#include "levelplay/timer.hpp"
+#include "platform/core/animator.hpp"
+#include "platform/core/scene_builder.hpp"
+#include "vehicle/flash_light.hpp"
+#include "vehicle/vehicle_controller.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -43,6 +51,79 @@ void registerLevelplayComponents(Registry& registry) {
         .op("toSettings", &LevelManager::toSettings)
         .op("skipLevel", &LevelManager::skipLevel)
         .limits([](const LevelManager& m) { return m.checkLimits(); });
+
+    registry.add<LevelEnd>("LevelEnd")
+        .field("Missionpasspanel", &LevelEnd::Missionpasspanel)
+        .field("ParkingBtn", &LevelEnd::ParkingBtn)
+        .field("Information", &LevelEnd::Information)
+        .field("green", &LevelEnd::green)
+        .state("PauseBtn", &LevelEnd::PauseBtn)
+        .state("LevelEndSound", &LevelEnd::LevelEndSound)
+        .state("CurrentLevel", &LevelEnd::CurrentLevel)
+        .state("End", &LevelEnd::End)
+        .state("Controls", &LevelEnd::Controls)
+        .state("applybrake", &LevelEnd::applybrake)
+        .state("player", &LevelEnd::player)
+        .state("vehicleController", &LevelEnd::vehicleController)
+        .op("missionPassbtn", &LevelEnd::missionPassbtn);
+    registry.add<ParkCar>("ParkCar").field("obj", &ParkCar::obj).op("ParkCarBtn", &ParkCar::ParkCarBtn);
+    registry.add<ParkingPointr>("ParkingPointr").field("Parking", &ParkingPointr::Parking);
+
+    registry.add<carcrash>("carcrash").field("crashcount", &carcrash::crashcount);
+    registry.add<OnColision>("OnColision")
+        .field("red", &OnColision::red)
+        .field("redmat", &OnColision::redmat)
+        .field("speed", &OnColision::speed)
+        .field("MissionFailedPanel", &OnColision::MissionFailedPanel)
+        .field("Information", &OnColision::Information)
+        .field("Infotext", &OnColision::Infotext)
+        .field("StopSign", &OnColision::StopSign)
+        .field("carCrash", &OnColision::carCrash)
+        .field("getter", &OnColision::getter)
+        .state("colided", &OnColision::colided)
+        .state("orignal", &OnColision::orignal)
+        .state("PauseBtn", &OnColision::PauseBtn)
+        .state("LevelFailedSound", &OnColision::LevelFailedSound)
+        .state("Camera", &OnColision::Camera)
+        .state("count", &OnColision::count)
+        .state("failed", &OnColision::failed)
+        .state("offblinking", &OnColision::offblinking)
+        .state("incolision", &OnColision::incolision)
+        .state("plane", &OnColision::plane)
+        .state("gameOver", &OnColision::gameOver)
+        .state("showAds", &OnColision::showAds);
+    registry.add<stoponcolision>("stoponcolision").state("count", &stoponcolision::count);
+    registry.add<CarColision>("CarColision");
+
+    registry.add<CheckpointManager>("CheckpointManager")
+        .field("currentCheckpoint", &CheckpointManager::currentCheckpoint)
+        .field("checkpoints", &CheckpointManager::checkpoints)
+        .state("fLight", &CheckpointManager::fLight)
+        .op("NextCheckpoint", &CheckpointManager::NextCheckpoint);
+    registry.add<Checkpoint>("Checkpoint")
+        .field("maxSize", &Checkpoint::maxSize)
+        .field("minSize", &Checkpoint::minSize)
+        .field("delayTime", &Checkpoint::delayTime)
+        .field("speed", &Checkpoint::speed)
+        .state("sizeTemp", &Checkpoint::sizeTemp)
+        .state("state", &Checkpoint::state)
+        .state("man", &Checkpoint::man);
+    registry.add<roadindicator>("roadindicator").field("change", &roadindicator::change);
+    registry.add<ElectricBarrier>("ElectricBarrier");
+
+    registry.add<Timer>("Timer")
+        .field("timerLabel", &Timer::timerLabel)
+        .field("time", &Timer::time)
+        .state("timecount", &Timer::timecount)
+        .state("starttime", &Timer::starttime)
+        .state("fraction", &Timer::fraction)
+        .state("minutes", &Timer::minutes)
+        .state("seconds", &Timer::seconds);
+    registry.add<startCounter>("startCounter")
+        .field("anim", &startCounter::anim)
+        .field("Counter", &startCounter::Counter)
+        .state("on", &startCounter::on)
+        .state("source", &startCounter::source);
 }
 
 }  // namespace bayline::levelplay

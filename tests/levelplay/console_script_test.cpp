@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Run {
+struct GameRun {
     std::vector<std::string> lines;
     int status = -1;
 };
 
-Run runGame(const std::string& arguments) {
-    Run run;
+GameRun runGame(const std::string& arguments) {
+    GameRun run;
     const std::string command = std::string(BAYLINE_EXE) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -33,7 +33,7 @@ Run runGame(const std::string& arguments) {
 
 TEST(ConsoleScriptTest, LevelFlowFromTheStore) {
     bayline::test::TempDir data;
-    const Run run = runGame("--headless --data-dir " + data.path().string() + " --script " +
+    const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --script " +
                             BAYLINE_TEST_FIXTURES + "/scripts/level_flow.txt");
     const std::vector<std::string> expected = {
         R"({"line": 2, "cmd": "set-pref", "ok": true})",
@@ -59,7 +59,7 @@ TEST(ConsoleScriptTest, LevelFlowFromTheStore) {
 
 TEST(ConsoleScriptTest, StartErrorsExitWithStatusOne) {
     bayline::test::TempDir data;
-    const Run run = runGame("--headless --data-dir " + data.path().string() + " --scene NoSuchScene --script -");
+    const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --scene NoSuchScene --script -");
     EXPECT_EQ(run.status, 1);
 }
 

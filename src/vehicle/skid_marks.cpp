@@ -11,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "vehicle/refusal.hpp"
 
 namespace bayline::vehicle {
 namespace {
@@ -91,6 +92,10 @@ std::vector<std::string> SkidMarks::checkLimits() const {
 }
 
 void SkidMarks::start() {
+    if (refuseMisconfigured(*this, "SkidMarks", checkLimits())) {
+        refused_ = true;
+        return;
+    }
     if (skidMarkPrefab.empty()) return;
     auto made = runtime().instantiate(skidMarkPrefab);
     if (!made) {
@@ -102,7 +107,7 @@ void SkidMarks::start() {
 
 void SkidMarks::update() {
     const physics::WheelCollider* wheel = CorrespondingCollider.get();
-    if (!wheel) return;
+    if (refused_ || !wheel) return;
     physics::WheelHit hit;
     const bool grounded = wheel->GetGroundHit(hit);
     // forwardSlip is the rolling speed of a wheel that never spins, so it says nothing of a slide.

@@ -113,6 +113,7 @@ private:
     SkidTrail trail_;
     SkidMarkMesh mesh_;
     Ref<GameObject> markObject_;
+    bool refused_ = false;
 };
 
 }  // namespace bayline::vehicle

@@ -94,7 +94,12 @@ Result<void> addComponents(GameObject& object, const Value& list, BuildState& s,
     return {};
 }
 
-// "overrides": [{"path": "Body", "component": "MeshRenderer", "fields": {...}}] on a templated object.
+Result<std::unique_ptr<GameObject>> buildObject(const Value& v, BuildState& s, const JsonPath& p);
+
+// "overrides" on a templated object, each aimed at the root or a child by "path":
+//   {"path": "Body", "component": "MeshRenderer", "index": 0, "fields": {...}}   changes fields
+//   {"path": "Body", "components": [...]}                                         adds components
+//   {"path": "Body", "children": [...]}                                           adds children
 Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s, const JsonPath& p) {
     if (!list.isArray()) return s.fail(p, "an array of overrides");
     for (std::size_t i = 0; i < list.asArray().size(); ++i) {
@@ -105,6 +110,24 @@ Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s
         if (const Value* path = o.find("path"); path && path->isString() && !path->asString().empty()) {
             target = object.findChild(path->asString());
             if (!target) return s.fail(op.key("path"), fmt::format("a child of the template (no \"{}\")", path->asString()));
+        }
+        const Value* added = o.find("components");
+        const Value* children = o.find("children");
+        if (added || children) {
+            if (o.find("component") || o.find("fields"))
+                return s.fail(op, "either added components and children, or one component's fields");
+            if (added) {
+                if (auto r = addComponents(*target, *added, s, op.key("components")); !r) return r;
+            }
+            if (children) {
+                if (!children->isArray()) return s.fail(op.key("children"), "an array of child objects");
+                for (std::size_t c = 0; c < children->asArray().size(); ++c) {
+                    auto child = buildObject(children->asArray()[c], s, op.key("children").index(c));
+                    if (!child) return Error{child.error()};
+                    target->adoptChild(std::move(child).value());
+                }
+            }
+            continue;
         }
         const Value* typeName = o.find("component");
         if (!typeName || !typeName->isString()) return s.fail(op.key("component"), "a component type name");
@@ -120,8 +143,6 @@ Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s
     }
     return {};
 }
-
-Result<std::unique_ptr<GameObject>> buildObject(const Value& v, BuildState& s, const JsonPath& p);
 
 Result<std::unique_ptr<GameObject>> instantiateTemplateValue(const std::string& templateName, BuildState& s,
                                                               const JsonPath& p) {

@@ -139,6 +139,26 @@ TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {
     EXPECT_EQ(second.value()->getComponent<Holder>()->awakeCount, 1);
 }
 
+TEST_F(SceneLoading, OverridesAddComponentsAndChildrenInsideATemplate) {
+    write("templates/Rig.json", R"({"schemaVersion":1,"object":{"name":"Rig","children":[{"name":"Arm"}]}})");
+    ASSERT_TRUE(loadText(R"({"schemaVersion":1,"objects":[{"name":"Other"},
+        {"template":"Rig","overrides":[
+          {"path":"Arm","components":[{"type":"Holder","count":3,"target":"Other"}]},
+          {"path":"Arm","children":[{"name":"Hand"}]}]}]})"));
+    GameObject* arm = runtime.findPath("Rig/Arm");
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(arm->getComponent<Holder>(), nullptr);
+    EXPECT_EQ(arm->getComponent<Holder>()->count, 3);
+    EXPECT_EQ(arm->getComponent<Holder>()->target.get(), runtime.findPath("Other")) << "scene paths from the scene file";
+    EXPECT_NE(runtime.findPath("Rig/Arm/Hand"), nullptr);
+
+    test::ExpectLogError expected;
+    auto mixed = loadText(R"({"schemaVersion":1,"objects":[{"template":"Rig","overrides":[
+        {"path":"Arm","components":[],"component":"Holder","fields":{}}]}]})");
+    ASSERT_FALSE(mixed);
+    EXPECT_NE(mixed.error().find("objects[0].overrides[0]: expected either added components"), std::string::npos) << mixed.error();
+}
+
 TEST_F(SceneLoading, BuildListLoadsReplaceTheSceneAndKeepMarkedObjects) {
     write("scenes/a.json", R"({"schemaVersion":1,"objects":[{"name":"OnlyInA"},{"name":"Keeper"}]})");
     write("scenes/b.json", R"({"schemaVersion":1,"objects":[{"name":"OnlyInB"}]})");

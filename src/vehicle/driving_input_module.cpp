@@ -7,6 +7,7 @@
 #include "vehicle/input_system.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/vehicle_controller.hpp"
+#include "vehicle/vehicle_horn.hpp"
 
 namespace bayline::vehicle {
 

@@ -1,34 +1,17 @@
 #include "vehicle/input_system.hpp"
 
 #include "platform/core/game_object.hpp"
-#include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/graphic.hpp"
 #include "state/keys.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/vehicle_controller.hpp"
+#include "vehicle/vehicle_horn.hpp"
 
 namespace bayline::vehicle {
 
 Ref<InputSystem> InputSystem::instance;
-
-namespace {
-
-// Calls a registered operation that takes no argument, as a bound UI call would.
-void callOperation(Component& component, std::string_view operation) {
-    const ComponentType* type = component.runtime().registry().typeOf(component);
-    const OperationInfo* op = type ? type->findOperation(operation) : nullptr;
-    if (!op || !op->argumentLabel.empty()) {
-        log::warn("input", "{} has no operation {}", component.typeName(), operation);
-        return;
-    }
-    FieldContext ctx(component.runtime());
-    if (auto error = op->call(component, nullptr, ctx)) log::warn("input", "{}.{}: {}", component.typeName(), operation, *error);
-}
-
-}  // namespace
 
 void InputSystem::awake() { motorInput = throttleInDirection(kCreepThrottle); }
 
@@ -39,7 +22,7 @@ Sequence InputSystem::Start() {
     const auto* input = runtime().service<input::Input>();
     if (input && input->touchScreen()) autoSwitch = true;
     if (autoSwitch) controllType = InputType::Mobile;
-    hornComponent.reset(findComponentByType(gameObject(), "VehicleHorn", 0));
+    hornComponent.reset(getComponent<VehicleHorn>());
     camManager.reset(findComponentByType(gameObject(), "CameraManager", 0));
     applySteeringMethod(runtime().prefs().getInt(state::keys::ControlType));
     co_await endOfFrame();
@@ -99,7 +82,8 @@ void InputSystem::keyboardStep() {
         reversing = !reversing;
         showReverseIndicator();
     }
-    if (input.getKey(input::Key::H)) hornOn();
+    if (input.getKey(input::Key::H))
+        if (VehicleHorn* horn = hornComponent.get()) horn->HornOn();
 }
 
 void InputSystem::Throttle() { motorInput = throttleInDirection(1.0f); }
@@ -143,10 +127,6 @@ void InputSystem::setReverseLights(bool on) {
 
 void InputSystem::showReverseIndicator() {
     if (ui::Image* image = reverseImage.get()) image->sprite = reversing ? reverseOnSprite : reverseOffSprite;
-}
-
-void InputSystem::hornOn() {
-    if (Component* horn = hornComponent.get()) callOperation(*horn, "HornOn");
 }
 
 }  // namespace bayline::vehicle

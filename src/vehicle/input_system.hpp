@@ -16,9 +16,9 @@
 // A level starts in the Mobile kind when autoSwitch is set; on a touch screen (or with
 // --touch) the input service says so and autoSwitch is switched on at start.
 //
-// The horn (VehicleHorn) and the camera manager (CameraManager) sit on the same object and
-// are found there by type name: the camera manager is built on this component, so it
-// cannot be a type this one knows.
+// The horn (VehicleHorn) and the camera manager (CameraManager) sit on the same object. The
+// camera manager is found there by its type name: it is built on this component (it follows
+// `reversing`), so this one cannot know its type.
 #include <array>
 #include <string>
 #include <utility>
@@ -38,6 +38,7 @@ class Image;
 namespace bayline::vehicle {
 
 class VehicleController2017;
+class VehicleHorn;
 class SteeringWheel;
 
 enum class InputType { Keyboard = 0, Mobile = 1 };
@@ -68,7 +69,7 @@ public:
     float accelSmooth = 0.5f;
     bool accelInput = false;                 // steer by tilting
     std::vector<Ref<GameObject>> ReverseLight;   // entries 0 and 1 show while reversing
-    Ref<Component> hornComponent;            // the VehicleHorn on this object
+    Ref<VehicleHorn> hornComponent;          // the horn on this object
     Ref<Component> camManager;               // the CameraManager on this object; no rule reads it
 
     void awake() override;
@@ -97,7 +98,6 @@ private:
     void setReverseLights(bool on);
     void showReverseIndicator();
     void keyboardStep();
-    void hornOn();
 
     [[maybe_unused]] glm::vec3 curAc{0.0f};   // no rule uses these two
     [[maybe_unused]] float GetAxisH = 0.0f;

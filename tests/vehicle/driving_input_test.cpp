@@ -74,7 +74,11 @@ public:
         options.assetDir = BAYLINE_ASSET_DIR;
         host_ = std::make_unique<app::GameHost>(options, drivingModules());
         if (o.controlType) runtime().prefs().setInt(state::keys::ControlType, *o.controlType);
-        auto r = runtime().loadSceneFileNow(std::string(BAYLINE_TEST_FIXTURES) + "/driving_input/" + o.fixture, "Level", 1);
+        load(o.fixture);
+    }
+
+    void load(const std::string& fixture) {
+        auto r = runtime().loadSceneFileNow(std::string(BAYLINE_TEST_FIXTURES) + "/driving_input/" + fixture, fixture, 1);
         if (!r) throw std::runtime_error(r.error());
         frames(2);   // the input finds the car at the end of the first frame
     }
@@ -480,6 +484,23 @@ TEST_F(Wheel, AResizeWhileHeldIsSeenByTheNextDrag) {
     level.pointer(PointerPhase::Move, level.aroundWheel(90, 150.0f));
     level.frames(1);
     EXPECT_NEAR(level.wheel().wheelAngle, 90.0f, 1e-2f);
+}
+
+// ---------------------------------------------------------------- the menu's controls panel
+
+TEST(ControlsPanel, TheChoiceIsSavedAndTheNextLevelSteersThatWay) {
+    Level level({.touch = true, .controlType = 1, .fixture = "menu_panel.json"});
+    struct Choice { const char* button; int stored; };
+    for (const Choice c : {Choice{"Wheel", 0}, Choice{"Tilt", 3}, Choice{"Buttons", 1}, Choice{"Tilt", 3}}) {
+        level.click(std::string("Canvas/ControlsPanel/") + c.button);
+        EXPECT_EQ(level.runtime().prefs().getInt(state::keys::ControlType), c.stored) << c.button;
+    }
+    level.click("Canvas/ControlsPanel/Close");
+    EXPECT_FALSE(level.object("Canvas/ControlsPanel").activeSelf());
+
+    level.load("driving_lot.json");
+    EXPECT_TRUE(level.driving().accelInput);
+    EXPECT_FALSE(level.object(Level::kWheel).activeSelf());
 }
 
 }  // namespace

@@ -85,12 +85,13 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
 
     GameHost host(options, modules);
     Runtime& runtime = host.runtime();
+    // A window always draws: modules that registered only the render components get the
+    // renderer here.
     auto* renderer = runtime.service<render::Renderer>();
+    if (!renderer) renderer = &runtime.addService(std::make_unique<render::Renderer>(runtime));
     auto* system = runtime.service<render::RenderSystem>();
     auto* input = runtime.service<input::Input>();
-    if (!renderer) {
-        log::error("app", "the render module is not installed: nothing can be drawn");
-    } else if (auto r = renderer->attachContext(); !r) {
+    if (auto r = renderer->attachContext(); !r) {
         log::error("app", "cannot draw: {}", r.error());
         return 1;
     }

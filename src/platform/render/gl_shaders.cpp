@@ -119,8 +119,8 @@ void main() {
         float ndl = max(dot(n, l), 0.0);
         float shadow = (uShadowMode > 0 && uReceiveShadows == 1 && ndl > 0.0) ? sunShadow(n, l) : 1.0;
         float power = exp2(10.0 * uGloss + 1.0);
-        vec3 diffuseColour = albedo * (1.0 - 0.8 * uMetallic);
-        vec3 specColour = mix(vec3(0.04), albedo, uMetallic) * uGloss;
+        vec3 diffuseColour = albedo * (1.0 - 0.7 * uMetallic);
+        vec3 specColour = mix(vec3(0.04), albedo, uMetallic) * uGloss + vec3(uReflect * 0.04);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         colour = diffuseColour * ambient;
         colour += (diffuseColour + specular(n, v, l, specColour, power)) * uSunColor * ndl * shadow;
@@ -139,10 +139,12 @@ void main() {
             float pndl = max(dot(n, pl), 0.0);
             colour += (diffuseColour + specular(n, v, pl, specColour, power)) * uPointColor[i].rgb * pndl * attenuation;
         }
-        // The sky in glossy surfaces, strongest at grazing angles.
+        // The sky in glossy surfaces (tinted by the metal's colour), strongest at grazing
+        // angles; car paint adds a clear coat of its own over that.
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-        float env = uGloss * uGloss * mix(0.04, 0.9, uMetallic) + uReflect * (0.25 + 0.75 * fresnel) + uGloss * fresnel * 0.5;
-        colour += skyColour(reflect(-v, n)) * env * mix(0.55, 1.0, shadow);
+        vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+        vec3 reflection = (f0 + (vec3(1.0) - f0) * fresnel) * uGloss * uGloss + vec3(uReflect * (0.04 + 0.96 * fresnel));
+        colour += skyColour(reflect(-v, n)) * reflection * mix(0.6, 1.0, shadow);
         if (uHasReflectionTex == 1) {
             vec2 screenUv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
             colour = mix(colour, toLinear(texture(uReflectionTex, screenUv).rgb), clamp(uReflect > 0.0 ? uReflect : 0.5, 0.0, 1.0));

@@ -208,14 +208,22 @@ void Backend::drawTextBlock(const std::string& text, const TextStyle& style, int
         lo += (glm::round(glm::vec2(at)) - glm::vec2(at)) / glm::vec2(screenFromLocal[0][0], screenFromLocal[1][1]);
     }
     const glm::vec2 hi = lo + block;
-    glUniform4f(ui_.color, colour.r, colour.g, colour.b, colour.a);
     glUniform1f(ui_.radius, 0.0f);
     glUniform1f(ui_.softness, 0.0f);
     glUniform1f(ui_.gradient, 0.0f);
     glUniform1i(ui_.fill, 0);
     glBindTexture(GL_TEXTURE_2D, tt->texture.get());
     // The picture's first row is its top line: v runs from 0 at the top down to the cut.
-    drawUiQuad(screenFromLocal, lo, hi, {0.0f, static_cast<float>(shownPx) / tt->size.y}, {1.0f, 0.0f});
+    const glm::vec2 uvLo(0.0f, static_cast<float>(shownPx) / tt->size.y), uvHi(1.0f, 0.0f);
+    // Light text gets a faint shadow, so it stays readable over a bright sky.
+    const float lightness = colour.r * 0.3f + colour.g * 0.6f + colour.b * 0.1f;
+    if (lightness > 0.6f && colour.a > 0.5f) {
+        const glm::vec2 offset = glm::vec2(1.0f, -1.0f) * std::max(1.0f, std::round(style.pixelSize / 28.0f)) * unitsPerPixel;
+        glUniform4f(ui_.color, 0.0f, 0.0f, 0.0f, 0.35f * colour.a);
+        drawUiQuad(screenFromLocal, lo + offset, hi + offset, uvLo, uvHi);
+    }
+    glUniform4f(ui_.color, colour.r, colour.g, colour.b, colour.a);
+    drawUiQuad(screenFromLocal, lo, hi, uvLo, uvHi);
 }
 
 void Backend::drawText(const ui::Text& text, const ui::RectLayout& layout) {

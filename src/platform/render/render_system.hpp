@@ -16,7 +16,7 @@ class Camera;
 
 struct RenderSettings {
     int qualityLevel = 2;
-    int antiAliasing = 0;          // multisample count: 0 (off), 2, 4 or 8
+    int antiAliasing = 4;          // multisample count: 0 (off), 2, 4 or 8
     int masterTextureLimit = 0;    // mip levels dropped from every texture: 0 full size
     int vSyncCount = 1;            // 0 off, 1 every vertical blank
     int pixelLightCount = 4;       // point lights drawn per object

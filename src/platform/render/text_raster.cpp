@@ -174,7 +174,10 @@ Result<Image> TextRasterizer::render(const TextLayout& layout, const TextStyle& 
     if (!f) return Error{"no font can be opened"};
     Image image{layout.size.x, layout.size.y, {}};
     if (image.empty()) return Image{};
-    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+    // White everywhere, coverage in alpha: filtering at glyph edges then blends towards
+    // white, never a dark fringe.
+    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 255);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         if (layout.widths[i] <= 0) continue;
         SDL_Surface* drawn = TTF_RenderUTF8_Blended(f->handle, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255});
@@ -195,9 +198,7 @@ Result<Image> TextRasterizer::render(const TextLayout& layout, const TextStyle& 
             std::uint8_t* dst = image.rgba.data() + (static_cast<std::size_t>(y0 + y) * image.width + x0) * 4;
             for (int x = 0; x < lineWidth; ++x) {
                 // Lines closer than their height overlap: keep the stronger coverage.
-                const std::uint8_t a = std::max(dst[x * 4 + 3], src[x * 4 + 3]);
-                dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
-                dst[x * 4 + 3] = a;
+                dst[x * 4 + 3] = std::max(dst[x * 4 + 3], src[x * 4 + 3]);
             }
         }
         SDL_UnlockSurface(rgba);

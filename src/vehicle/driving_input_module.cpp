@@ -4,7 +4,9 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "vehicle/controll_selection.hpp"
+#include "vehicle/held_control.hpp"
 #include "vehicle/input_system.hpp"
+#include "vehicle/show_for_input_type.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/vehicle_controller.hpp"
 #include "vehicle/vehicle_horn.hpp"
@@ -53,6 +55,12 @@ void registerDrivingInputComponents(Registry& registry) {
         .state("wheelPrevAngle", &SW::wheelPrevAngle)
         .state("wheelBeingHeld", &SW::wheelBeingHeld)
         .op("UpdateRect", &SW::UpdateRect);
+
+    registry.add<HeldControl>("HeldControl");
+
+    registry.add<ShowForInputType>("ShowForInputType")
+        .field("inputType", &ShowForInputType::inputType)
+        .field("objects", &ShowForInputType::objects);
 
     registry.add<ControllSelection>("ControllSelection")
         .op("SelectControl", &ControllSelection::SelectControl)

@@ -7,9 +7,9 @@ class Registry;
 
 namespace bayline::vehicle {
 
-// InputSystem, SteeringWheel and ControllSelection as scene-file types, with their
-// designer-set fields, the working state the console reads and the operations the
-// on-screen controls and the menu bind to.
+// InputSystem, SteeringWheel, ControllSelection and the on-screen controls' helpers
+// HeldControl and ShowForInputType as scene-file types, with their designer-set fields,
+// the working state the console reads and the operations the controls and the menu bind to.
 void registerDrivingInputComponents(Registry& registry);
 
 }  // namespace bayline::vehicle

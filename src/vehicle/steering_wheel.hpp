@@ -37,6 +37,8 @@ public:
 
     void start() override { onStart(); }
     void update() override;
+    // Hidden under a finger, it will never hear that finger lift: it counts as let go.
+    void onDisable() override { wheelBeingHeld = false; }
 
     // -1..1, positive steers right.
     [[nodiscard]] float GetClampedValue() const { return wheelAngle / maximumSteeringAngle; }

@@ -235,8 +235,14 @@ class StartKind : public ::testing::TestWithParam<StartCase> {};
 TEST_P(StartKind, TouchScreenOrAutoSwitchStartsTheOnScreenKind) {
     const StartCase& c = GetParam();
     Level level({.touch = c.touch, .fixture = c.autoSwitchInScene ? "auto_switch_lot.json" : "driving_lot.json"});
+    const bool onScreen = c.expected == InputType::Mobile;
     EXPECT_EQ(level.driving().controllType, c.expected);
-    EXPECT_EQ(level.driving().autoSwitch, c.expected == InputType::Mobile);
+    EXPECT_EQ(level.driving().autoSwitch, onScreen);
+    // Pedals and steering work only on screen; reverse, horn and camera serve both kinds.
+    EXPECT_EQ(level.object("Canvas/DrivingInput/Controls/Pedals").activeSelf(), onScreen);
+    EXPECT_EQ(level.object("Canvas/DrivingInput/Controls/Steering").activeSelf(), onScreen);
+    EXPECT_TRUE(level.object(Level::kReverse).activeInHierarchy());
+    EXPECT_TRUE(level.object(Level::kHorn).activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartKind, ::testing::Values(
@@ -311,6 +317,23 @@ TEST(OnScreenKind, ReverseWhileThePedalIsHeldCreepsBackAtOnceWithABriefBrake) {
     EXPECT_FALSE(level.driving().reversing);
     EXPECT_FLOAT_EQ(level.car().throttleInput, 0.04f);
     EXPECT_EQ(level.object(Level::kReverse).getComponent<ui::Image>()->sprite, "ReverseOff");
+}
+
+TEST(OnScreenKind, ControlsHiddenUnderAFingerLetGoOfTheCar) {
+    Level level({.touch = true, .controlType = 1});
+    level.pointer(PointerPhase::Down, level.centreOf(Level::kAccelerate), 1);
+    level.pointer(PointerPhase::Down, level.centreOf(Level::kSteerRight), 2);
+    level.frames(1);
+    ASSERT_FLOAT_EQ(level.car().throttleInput, 1.0f);
+    GameObject& controls = level.object("Canvas/DrivingInput/Controls");
+    controls.setActive(false);   // as the pause does, the other thumb on the pause button
+    level.pointer(PointerPhase::Up, level.centreOf(Level::kAccelerate), 1);
+    level.pointer(PointerPhase::Up, level.centreOf(Level::kSteerRight), 2);
+    level.frames(2);
+    controls.setActive(true);
+    level.frames(1);
+    EXPECT_FLOAT_EQ(level.car().throttleInput, 0.04f);
+    EXPECT_FLOAT_EQ(level.car().steerInput, 0.0f);
 }
 
 // ---------------------------------------------------------------- steering methods
@@ -448,6 +471,16 @@ TEST_F(Wheel, AFullTurnComesBackWithinOneSecond) {
     level.frames(59);
     EXPECT_GT(level.wheel().wheelAngle, 0.0f);
     level.frames(2);
+    EXPECT_EQ(level.wheel().wheelAngle, 0.0f);
+}
+
+TEST_F(Wheel, HiddenUnderTheFingerItIsLetGoAndReturnsWhenShownAgain) {
+    turn(0, 90);
+    GameObject& controls = level.object("Canvas/DrivingInput/Controls");
+    controls.setActive(false);
+    release(90);
+    controls.setActive(true);
+    level.seconds(0.5f);
     EXPECT_EQ(level.wheel().wheelAngle, 0.0f);
 }
 

@@ -43,6 +43,7 @@ struct FieldContext {
     Runtime& runtime;
     // Roots searched for reference paths: a template's own root first, then the scene.
     GameObject* localRoot = nullptr;
+    std::string localRootName;   // the root's name in its template file (an instance may rename it)
     // The scene being built (not yet active); nullptr means the runtime's active scene.
     Scene* scene = nullptr;
     // Work to do once every object exists; each returns an error or nothing.

@@ -585,13 +585,19 @@ GameObject* resolveObjectPath(FieldContext& ctx, const std::string& path) {
         if (path.empty() || path == ".") return ctx.localRoot;
         if (GameObject* o = ctx.localRoot->findChild(path)) return o;
         const auto slash = path.find('/');
-        if (path.substr(0, slash) == ctx.localRoot->name)
+        const std::string_view first = std::string_view(path).substr(0, slash);
+        if (first == ctx.localRoot->name || (!ctx.localRootName.empty() && first == ctx.localRootName))
             return slash == std::string::npos ? ctx.localRoot : ctx.localRoot->findChild(path.substr(slash + 1));
     }
     const auto slash = path.find('/');
     const std::string first = path.substr(0, slash);
     GameObject* root = nullptr;
-    if (ctx.scene) root = findAmong(ctx.scene->roots(), first);
+    if (ctx.scene) {
+        // A scene being built sees its own objects and the kept ones, never the scene it replaces.
+        root = findAmong(ctx.scene->roots(), first);
+        if (!root) root = findAmong(ctx.runtime.keptObjects().roots(), first);
+        if (!root) return nullptr;
+    }
     if (!root) return ctx.runtime.findPath(path);
     return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
 }

@@ -18,7 +18,13 @@ struct BuildState {
     std::vector<std::pair<Component*, JsonPath>> built;
     FieldContext ctx;
 
+    // Templates built inside this build: their references may name objects of the scene
+    // around them, so they resolve when this build finishes, not when they are made.
+    std::vector<std::unique_ptr<BuildState>> nested;
+
     BuildState(Runtime& rt, std::string f) : runtime(rt), file(std::move(f)), ctx(rt) { ctx.deferred = &deferred; }
+    BuildState(const BuildState&) = delete;
+    BuildState& operator=(const BuildState&) = delete;
 
     [[nodiscard]] Error fail(const std::string& path, const std::string& expected) const {
         return Error{fmt::format("{}: at {}: expected {}", file, path.empty() ? "(top)" : path, expected)};
@@ -28,6 +34,9 @@ struct BuildState {
 
     // Resolves references, then lets every component check its declared limits.
     Result<void> finish() {
+        for (auto& inner : nested)
+            if (auto r = inner->finish(); !r) return r;
+        nested.clear();
         for (auto& step : deferred)
             if (auto e = step()) return fail(*e);
         deferred.clear();
@@ -144,12 +153,30 @@ Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s
     return {};
 }
 
+Result<void> checkHeader(const Value& doc, const BuildState& s, const char* listKey, const char* listExpected);
+
+// Builds a template's objects; references resolve when `s` finishes, relative to the
+// template's root first, then to the scene being built.
+Result<std::unique_ptr<GameObject>> buildTemplateRoot(BuildState& s, const Value& document) {
+    if (auto r = checkHeader(document, s, "object", "the template's root object"); !r) return Error{r.error()};
+    for (const auto& [key, value] : document.asObject())
+        if (key != "schemaVersion" && key != "object") return s.fail(JsonPath().key(key), "schemaVersion or object");
+    auto root = buildObject(*document.find("object"), s, JsonPath().key("object"));
+    if (!root) return root;
+    s.ctx.localRoot = root.value().get();
+    s.ctx.localRootName = root.value()->name;
+    return root;
+}
+
 Result<std::unique_ptr<GameObject>> instantiateTemplateValue(const std::string& templateName, BuildState& s,
                                                               const JsonPath& p) {
     auto asset = s.runtime.assets().load<TemplateAsset>(templateName);
     if (!asset) return s.fail(p, fmt::format("a loadable template: {}", asset.error()));
-    auto tree = buildTemplate(s.runtime, asset.value()->document, asset.value()->file);
+    auto inner = std::make_unique<BuildState>(s.runtime, asset.value()->file);
+    inner->ctx.scene = s.ctx.scene;
+    auto tree = buildTemplateRoot(*inner, asset.value()->document);
     if (!tree) return Error{tree.error()};
+    s.nested.push_back(std::move(inner));
     return std::move(tree).value();
 }
 
@@ -272,13 +299,8 @@ Result<std::unique_ptr<Scene>> buildScene(Runtime& runtime, const Value& documen
 
 Result<std::unique_ptr<GameObject>> buildTemplate(Runtime& runtime, const Value& document, const std::string& file) {
     BuildState s(runtime, file);
-    if (auto r = checkHeader(document, s, "object", "the template's root object"); !r) return Error{r.error()};
-    for (const auto& [key, value] : document.asObject())
-        if (key != "schemaVersion" && key != "object") return s.fail(JsonPath().key(key), "schemaVersion or object");
-    auto root = buildObject(*document.find("object"), s, JsonPath().key("object"));
+    auto root = buildTemplateRoot(s, document);
     if (!root) return root;
-    // References inside a template are relative to the template's root.
-    s.ctx.localRoot = root.value().get();
     if (auto r = s.finish(); !r) return Error{r.error()};
     return root;
 }

@@ -139,6 +139,24 @@ TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {
     EXPECT_EQ(second.value()->getComponent<Holder>()->awakeCount, 1);
 }
 
+TEST_F(SceneLoading, TemplateReferencesReachTheSceneAroundThem) {
+    // A layout template names panels of the scene it is placed in, even ones built after it.
+    write("templates/Bay.json", R"({"schemaVersion":1,"object":{"name":"Bay","components":[
+        {"type":"Holder","target":"Canvas/Panel"}],"children":[{"name":"Volume","components":[
+        {"type":"Holder","target":"Bay"}]}]}})");
+    auto loaded = loadText(R"({"schemaVersion":1,"objects":[
+        {"name":"Layout","template":"Bay"},{"name":"Canvas","children":[{"name":"Panel"}]}]})");
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(runtime.findPath("Layout")->getComponent<Holder>()->target.get(), runtime.findPath("Canvas/Panel"));
+    EXPECT_EQ(runtime.findPath("Layout/Volume")->getComponent<Holder>()->target.get(), runtime.findPath("Layout"))
+        << "the template's own names come first";
+
+    test::ExpectLogError expected;
+    auto dangling = loadText(R"({"schemaVersion":1,"objects":[{"name":"Layout","template":"Bay"}]})");
+    ASSERT_FALSE(dangling);
+    EXPECT_NE(dangling.error().find("Bay.json: at object.components[0].target"), std::string::npos) << dangling.error();
+}
+
 TEST_F(SceneLoading, OverridesAddComponentsAndChildrenInsideATemplate) {
     write("templates/Rig.json", R"({"schemaVersion":1,"object":{"name":"Rig","children":[{"name":"Arm"}]}})");
     ASSERT_TRUE(loadText(R"({"schemaVersion":1,"objects":[{"name":"Other"},

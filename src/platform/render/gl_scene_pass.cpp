@@ -21,8 +21,12 @@ namespace {
 
 constexpr int kBlendedQueue = 2500;   // queues from here on draw blended, back to front
 
-glm::vec3 toLinear(const Color& c) { return glm::pow(glm::max(glm::vec3(c.r, c.g, c.b), glm::vec3(0.0f)), glm::vec3(2.2f)); }
-glm::vec3 toLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+// As the shaders' toLinear: gamma 2.
+glm::vec3 toLinear(glm::vec3 c) {
+    c = glm::max(c, glm::vec3(0.0f));
+    return c * c;
+}
+glm::vec3 toLinear(const Color& c) { return toLinear(glm::vec3(c.r, c.g, c.b)); }
 
 // The six planes of a view-projection, normals pointing inwards.
 struct Frustum {

@@ -4,13 +4,15 @@ namespace bayline::render::gl::shaders {
 
 // Colours arrive in display (gamma) space as designers pick them; lighting runs in linear
 // space and the result goes back to display space with a soft shoulder for highlights.
+// Colours arrive in display (gamma) space as designers pick them; lighting runs in linear
+// space (gamma 2, cheap on phones) and the result goes back to display space with a soft
+// shoulder, so highlights roll off instead of clipping.
 #define BAYLINE_COLOUR_SPACE                                                              \
-    "vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"               \
+    "vec3 toLinear(vec3 c) { c = max(c, vec3(0.0)); return c * c; }\n"                    \
     "vec3 toDisplay(vec3 c) {\n"                                                          \
-    "    vec3 knee = vec3(0.8);\n"                                                        \
-    "    vec3 over = max(c - knee, vec3(0.0));\n"                                         \
-    "    c = min(c, knee) + 0.2 * (vec3(1.0) - exp(-over / 0.2));\n"                      \
-    "    return pow(c, vec3(1.0 / 2.2));\n"                                               \
+    "    vec3 over = max(c - vec3(0.8), vec3(0.0));\n"                                     \
+    "    c = min(c, vec3(0.8)) + over / (vec3(1.0) + over * 5.0);\n"                       \
+    "    return sqrt(c);\n"                                                               \
     "}\n"
 
 // The sky seen along a direction: zenith to horizon above, a hazy ground colour below.
@@ -89,11 +91,11 @@ float sunShadow(vec3 n, vec3 l) {
     float bias = mix(0.0015, 0.0005, clamp(dot(n, l), 0.0, 1.0));
     p.z -= bias;
     if (uShadowMode == 1) return texture(uShadowMap, p);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z));
-    return sum / 9.0;
+    // Four filtered taps (each already blends 2x2 texels) give a soft edge.
+    vec2 o = uShadowTexel * 0.9;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    return sum * 0.25;
 }
 
 vec3 specular(vec3 n, vec3 v, vec3 l, vec3 specColour, float power) {
@@ -152,8 +154,9 @@ void main() {
     }
     colour += uEmission;
     // Haze towards the horizon, so the world fades into the sky instead of ending.
-    float fog = 1.0 - exp(-(distance * uFogDensity) * (distance * uFogDensity));
-    colour = mix(colour, skyColour(normalize(vec3(-v.x, max(-v.y, -0.05), -v.z))), fog);
+    float fogAmount = distance * uFogDensity;
+    float fog = 1.0 - exp(-fogAmount * fogAmount);
+    colour = mix(colour, uHorizon, fog);
     fragColor = vec4(toDisplay(colour), alpha);
 }
 )";

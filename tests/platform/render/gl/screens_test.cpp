@@ -155,5 +155,23 @@ TEST(WindowScreens, AMissingSpriteIsReportedAndDrawnAsACheckerInstead) {
     EXPECT_GT(countPixels(image, {220, 80}, {420, 280}, pink), 5000);
 }
 
+// A camera drawing into a render texture, shown on a quad in the main view, and an
+// immediate-mode label over everything.
+TEST(WindowScreens, ARenderTextureShowsItsCameraAndLabelsDrawOnTop) {
+    WindowFixture w;
+    const render::Image image = w.run(screenshotOf("Monitor"));
+    const FixtureCamera main({0, 0, -5}, {0, 0, 0}, 60.0f, {640, 360});
+    const glm::ivec2 centre = main.pixelOf({0, 0, 0}, image);
+    const glm::ivec2 edge = main.pixelOf({1.8f, 1.3f, 0}, image);   // inside the quad, off the subject
+    EXPECT_TRUE(isYellow(image.at(centre.x, centre.y)));
+    const glm::u8vec4 feedBackground = image.at(edge.x, edge.y);
+    EXPECT_GT(feedBackground.r, 150);
+    EXPECT_LT(feedBackground.g, 60);
+    // Outside the quad the main camera's own background.
+    EXPECT_LT(image.at(5, 300).r, 30);
+    // "Feed live" in the top-left 400x40 pixels.
+    EXPECT_GT(countPixels(image, {10, 10}, {410, 50}, isYellow), 60);
+}
+
 }  // namespace
 }  // namespace bayline::test

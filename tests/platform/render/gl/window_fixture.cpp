@@ -9,9 +9,16 @@
 #endif
 
 #include "platform/app/window_runner.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_module.hpp"
 #include "platform/ui/register.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace bayline::test {
 
@@ -27,8 +34,34 @@ const bool kMesaKept = [] {
 }();
 #endif
 
+// Shows what a camera draws into its render texture on this object's renderer, as a
+// security monitor or a mirror would.
+class ShowCameraImage final : public Component {
+public:
+    Ref<render::Camera> feed;
+    void start() override {
+        auto* renderer = gameObject().getComponent<render::MeshRenderer>();
+        if (renderer && feed) renderer->material()->setMainTexture(feed->targetTexture);
+    }
+};
+
+// An immediate-mode label in the top-left corner.
+class CornerLabel final : public Component {
+public:
+    std::string text;
+    void onGUI() override {
+        ui::GuiStyle style;
+        style.fontSize = 28;
+        style.textColor = Color{1.0f, 0.9f, 0.1f, 1.0f};
+        if (auto* ui = runtime().service<ui::UiSystem>()) ui->gui().label({10, 10, 400, 40}, text, style);
+    }
+};
+
 std::vector<app::ModuleInstaller> modules() {
-    return {input::installInput, ui::installUi, render::installRender};
+    return {input::installInput, ui::installUi, render::installRender, [](Runtime& runtime) {
+                runtime.registry().add<ShowCameraImage>("ShowCameraImage").field("feed", &ShowCameraImage::feed);
+                runtime.registry().add<CornerLabel>("CornerLabel").field("text", &CornerLabel::text);
+            }};
 }
 
 }  // namespace

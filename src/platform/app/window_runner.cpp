@@ -30,6 +30,13 @@ public:
           renderer_(runtime.service<render::Renderer>()),
           ui_(runtime.service<ui::UiSystem>()) {}
 
+    // The game starts at the window's size (the whole display when full screen).
+    void start() {
+        const glm::ivec2 drawable = window_.drawableSize();
+        if (system_) system_->setResolution(drawable.x, drawable.y, window_.fullscreen());
+        windowResized();
+    }
+
     void windowResized() {
         const glm::ivec2 drawable = window_.drawableSize();
         if (renderer_) renderer_->setDrawableSize(drawable);
@@ -103,7 +110,7 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
     } detach{renderer};
 
     ScreenSync screen(*window, runtime);
-    screen.windowResized();
+    screen.start();
     const bool fixedDelta = options.script || options.screenshot || options.record;
     const bool playerInput = !options.script && !options.replay;
 

@@ -99,6 +99,7 @@ private:
     friend class Collider;
     friend class WheelCollider;
     friend class ConfigurableJoint;
+    friend PhysicsWorld& installPhysicsWorld(Runtime& runtime, const WorldSettings& settings);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -199,9 +199,9 @@ private:
     void gatherLights();
     void drawShadowMap(const Camera* focus);
     void drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 targetSize);
-    void drawSky(const Camera& camera, const glm::mat4& viewProj);
+    void drawSky(const glm::mat4& viewProj);
     void collectDraws(const Camera& camera, const glm::mat4& viewProj, const glm::mat4& view, std::vector<DrawItem>& out);
-    void drawItem(const DrawItem& item, const glm::mat4& view, const glm::mat4& viewProj, const glm::vec4& viewport, bool mirrored);
+    void drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended);
     void setMaterial(const Material* material, glm::vec4 viewport);
     void setObjectLights(const DrawItem& item);
 

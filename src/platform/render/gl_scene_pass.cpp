@@ -204,8 +204,7 @@ void Backend::collectDraws(const Camera& camera, const glm::mat4& viewProj, cons
     });
 }
 
-void Backend::drawSky(const Camera& camera, const glm::mat4& viewProj) {
-    (void)camera;
+void Backend::drawSky(const glm::mat4& viewProj) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -292,9 +291,7 @@ void Backend::setObjectLights(const DrawItem& item) {
     }
 }
 
-void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::mat4& viewProj, const glm::vec4& viewport,
-                       bool blended) {
-    (void)viewProj;
+void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended) {
     setMaterial(item.material, viewport);
     setObjectLights(item);
     // Meshes wind anticlockwise in their own numbers; a mirroring transform (the engine's
@@ -342,7 +339,7 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(camera, viewProj);
+            drawSky(viewProj);
             break;
         case CameraClearFlags::SolidColor: {
             const Color& bg = camera.backgroundColor;
@@ -387,7 +384,7 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        drawItem(d, view, viewProj, viewport, d.blended);
+        drawItem(d, view, viewport, d.blended);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

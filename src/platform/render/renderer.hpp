@@ -8,6 +8,19 @@
 // cleared as its clear flags say), then the UI canvases and immediate-mode labels on top.
 // The scene is drawn at the render service's screen size (the game's resolution) with its
 // anti-aliasing, and stretched to the window when the two differ.
+//
+// Before a camera draws, onPreRender() runs on the components of the camera's object and of
+// every object it is about to draw, with RenderSystem::currentCamera() naming the camera: a
+// mirror renders its reflection there, through renderCamera().
+//
+// What the data means here: a material's shader "Unlit" ignores light, "CarPaint" adds a
+// clear coat ("_ReflectionIntensity"), "Transparent" (or transparent: true) blends; floats
+// "_Glossiness", "_Metallic" and "_Transparency" (below 1 fades the object out), colour
+// "_EmissionColor" times "_Intensity" glows while keyword "_EMISSION" is on, texture
+// "_ReflectionTex" is laid over the surface in screen space. The brightest directional light
+// is the sun; its shadows field and the quality level (0 none, 1 hard, 2 and up soft, wider
+// and sharper as it rises) decide its shadows. Point and spot lights: pixelLightCount per
+// object, at most 4.
 #include <memory>
 #include <string>
 

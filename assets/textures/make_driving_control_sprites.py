@@ -4,8 +4,9 @@
     python3 assets/textures/make_driving_control_sprites.py
 
 writes SteeringWheel, SteerLeft, SteerRight, ControlPad, Pedal, TiltPhone, ReverseOff and ReverseOn
-.png next to this file. Shapes are sampled 4x4 per pixel for smooth edges. Plain white
-parts take the colour of the Image that shows them.
+.png next to this file. Shapes are sampled 4x4 per pixel for smooth edges and keep a
+transparent border (MARGIN), so no edge bleeds into the opposite one when a texture
+repeats. Plain white parts take the colour of the Image that shows them.
 """
 import math
 import os
@@ -14,6 +15,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLES = 4
+MARGIN = 2
 
 DARK = (0.08, 0.09, 0.11)
 WHITE = (1.0, 1.0, 1.0)
@@ -76,7 +78,7 @@ def steering_wheel(x, y):
     size = 256
     cx = cy = size / 2
     d = math.hypot(x - cx, y - cy)
-    if d > 127:
+    if d > cx - MARGIN:
         return None
     if 100 <= d <= 124:
         # A marker at the top of the rim shows how far the wheel is turned.
@@ -88,15 +90,18 @@ def steering_wheel(x, y):
     for ex, ey in ((cx - 110, cy), (cx + 110, cy), (cx, cy + 110)):
         if segment_distance(x, y, cx, cy, ex, ey) <= 11:
             return WHITE + (1.0,)
-    return DARK + (0.85,)
+    # Opaque, so the steer buttons it covers do not show through.
+    return DARK + (1.0,)
 
 
 def steer_button(pointing_left):
     def shade(x, y):
         w, h = 128, 256
         # Half of a disc whose centre lies on the side facing the other button.
-        cx = w if pointing_left else 0
-        if math.hypot(x - cx, y - h / 2) > 127:
+        cx = w - MARGIN if pointing_left else MARGIN
+        if abs(x - cx) > w - 2 * MARGIN or (x - cx > 0) == pointing_left:
+            return None
+        if math.hypot(x - cx, y - h / 2) > w - 2 * MARGIN:
             return None
         tip = 26 if pointing_left else w - 26
         base = 92 if pointing_left else w - 92
@@ -106,20 +111,28 @@ def steer_button(pointing_left):
     return shade
 
 
+def pad(x, y, w, h, radius):
+    """The shape inside the margin, and whether the point lies inside its 5-pixel border."""
+    m = MARGIN
+    return rounded_rect(x - m, y - m, w - 2 * m, h - 2 * m, radius), \
+        rounded_rect(x - m - 5, y - m - 5, w - 2 * m - 10, h - 2 * m - 10, radius - 5)
+
+
 def control_pad(x, y):
-    if not rounded_rect(x, y, 128, 128, 26):
+    shape, inner = pad(x, y, 128, 128, 26)
+    if not shape:
         return None
-    inner = rounded_rect(x - 5, y - 5, 118, 118, 21)
     return WHITE + ((1.0 if inner else 0.75),)
 
 
 def pedal(x, y):
     w, h = 128, 192
-    if not rounded_rect(x, y, w, h, 22):
+    shape, _ = pad(x, y, w, h, 22)
+    if not shape:
         return None
-    # Grooves across the pedal.
+    # Faint grooves across the pedal, light enough for a label on top to stay readable.
     groove = 30 < y < h - 30 and 18 < x < w - 18 and int((y - 30) / 12) % 2 == 1
-    return WHITE + ((0.7 if groove else 1.0),)
+    return WHITE + ((0.86 if groove else 1.0),)
 
 
 def tilted_phone(x, y):
@@ -134,10 +147,10 @@ def tilted_phone(x, y):
 
 def reverse_light(colour):
     def shade(x, y):
-        if not rounded_rect(x, y, 128, 128, 26):
+        shape, inner = pad(x, y, 128, 128, 26)
+        if not shape:
             return None
-        inner = rounded_rect(x - 5, y - 5, 118, 118, 21)
-        return colour + ((0.92 if inner else 1.0),) if inner else WHITE + (0.9,)
+        return colour + (0.92,) if inner else (0.75, 0.76, 0.8, 0.9)
     return shade
 
 

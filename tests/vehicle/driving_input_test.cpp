@@ -525,10 +525,10 @@ TEST(ControlsPanel, TheChoiceIsSavedAndTheNextLevelSteersThatWay) {
     Level level({.touch = true, .controlType = 1, .fixture = "menu_panel.json"});
     struct Choice { const char* button; int stored; };
     for (const Choice c : {Choice{"Wheel", 0}, Choice{"Tilt", 3}, Choice{"Buttons", 1}, Choice{"Tilt", 3}}) {
-        level.click(std::string("Canvas/ControlsPanel/") + c.button);
+        level.click(std::string("Canvas/ControlsPanel/Window/") + c.button);
         EXPECT_EQ(level.runtime().prefs().getInt(state::keys::ControlType), c.stored) << c.button;
     }
-    level.click("Canvas/ControlsPanel/Close");
+    level.click("Canvas/ControlsPanel/Window/Close");
     EXPECT_FALSE(level.object("Canvas/ControlsPanel").activeSelf());
 
     level.load("driving_lot.json");

@@ -37,16 +37,16 @@ protected:
 TEST_F(LevelStartTest, EmptyStoreStartsTheFirstLevel) {
     startLevel();
     EXPECT_EQ(game.query("get Canvas/LevelLabel text").asString(), "Level 01");
-    EXPECT_TRUE(active("Levels/Level1"));
-    EXPECT_FALSE(active("Levels/Level2"));
+    EXPECT_TRUE(active("Levels/Level_01"));
+    EXPECT_FALSE(active("Levels/Level_02"));
     EXPECT_EQ(number("time-scale"), 1.0);
     EXPECT_EQ(bodyColour(), manager().carColors[0]);
     EXPECT_EQ(game.query("get Car Transform.position").toJson(),
-              game.query("get Levels/Level1/CarStart Transform.position").toJson());
+              game.query("get Levels/Level_01/CarStart Transform.position").toJson());
     EXPECT_EQ(game.query("get Car Transform.rotation").toJson(),
-              game.query("get Levels/Level1/CarStart Transform.rotation").toJson());
+              game.query("get Levels/Level_01/CarStart Transform.rotation").toJson());
     EXPECT_EQ(game.query("get CameraRig Transform.position").toJson(),
-              game.query("get Levels/Level1/CameraStart Transform.position").toJson());
+              game.query("get Levels/Level_01/CameraStart Transform.position").toJson());
     EXPECT_EQ(number("get Sounds/Music AudioSource.volume"), 0.0) << "\"Volume\" reads 0.0 until written";
     EXPECT_EQ(number("get LevelManager Getter.crashcount"), 2);
 }
@@ -54,18 +54,18 @@ TEST_F(LevelStartTest, EmptyStoreStartsTheFirstLevel) {
 TEST_F(LevelStartTest, StoredLevelAndColourChooseLayoutAndPaint) {
     startLevel({"int CurrentLevel 2", "int CurrentColor 3"});
     EXPECT_EQ(game.query("get Canvas/LevelLabel text").asString(), "Level 03");
-    EXPECT_TRUE(active("Levels/Level3"));
-    EXPECT_FALSE(active("Levels/Level1"));
+    EXPECT_TRUE(active("Levels/Level_03"));
+    EXPECT_FALSE(active("Levels/Level_01"));
     EXPECT_EQ(bodyColour(), manager().carColors[3]);
     EXPECT_EQ(game.query("get Car Transform.position").toJson(),
-              game.query("get Levels/Level3/CarStart Transform.position").toJson());
+              game.query("get Levels/Level_03/CarStart Transform.position").toJson());
 }
 
 TEST_F(LevelStartTest, OutOfRangeStoredIndicesAreClampedAndLogged) {
     test::LogRecorder log;
     startLevel({"int CurrentLevel 4", "int CurrentColor -1"});   // next level after the last layout
     EXPECT_EQ(number("get LevelManager LevelManager.Currentlevel"), 3);
-    EXPECT_TRUE(active("Levels/Level4"));
+    EXPECT_TRUE(active("Levels/Level_04"));
     EXPECT_EQ(bodyColour(), manager().carColors[0]);
     EXPECT_TRUE(log.contains("CurrentLevel = 4 is outside"));
     EXPECT_TRUE(log.contains("CurrentColor = -1 is outside"));
@@ -98,13 +98,13 @@ TEST_F(LevelStartTest, BackKeyAndButtonsPauseAndResume) {
     game.act("key tap Escape");
     EXPECT_EQ(number("time-scale"), 0.0);
     EXPECT_TRUE(active("Canvas/PausePanel"));
-    EXPECT_FALSE(active("Canvas/Controls"));
+    EXPECT_FALSE(active("Canvas/DrivingInput/Controls"));
     EXPECT_FALSE(active("Canvas/PauseBtn"));
     game.act("click Canvas/PausePanel/Resume");
     game.act("frames 1");
     EXPECT_EQ(number("time-scale"), 1.0);
     EXPECT_FALSE(active("Canvas/PausePanel"));
-    EXPECT_TRUE(active("Canvas/Controls"));
+    EXPECT_TRUE(active("Canvas/DrivingInput/Controls"));
     EXPECT_TRUE(active("Canvas/PauseBtn"));
     game.act("click Canvas/PauseBtn");
     game.act("frames 1");

@@ -47,6 +47,9 @@ int validate(const std::filesystem::path& assets) {
     if (std::filesystem::is_directory(templates)) {
         for (const auto& item : std::filesystem::directory_iterator(templates)) {
             if (item.path().extension() != ".json") continue;
+            // A template placed in a scene was checked there, with the scene around it that
+            // its references may name; the others are made at run time and stand alone.
+            if (runtime.assets().isLoaded<bayline::TemplateAsset>(item.path().stem().string())) continue;
             ++checked;
             auto doc = bayline::loadJsonFile(item.path());
             if (!doc) {

@@ -42,6 +42,11 @@ public:
     void put(const std::string& name, std::shared_ptr<T> asset) {
         cache_[{typeid(T), name}] = std::move(asset);
     }
+    // True once the named asset of kind T has been loaded or put.
+    template <typename T>
+    [[nodiscard]] bool isLoaded(const std::string& name) const {
+        return cache_.count({typeid(T), name}) > 0;
+    }
     [[nodiscard]] std::string kindName(std::type_index type) const;
 
 private:

@@ -155,6 +155,20 @@ TEST(WindowScreens, AMissingSpriteIsReportedAndDrawnAsACheckerInstead) {
     EXPECT_GT(countPixels(image, {220, 80}, {420, 280}, pink), 5000);
 }
 
+// Without a sun: a point light pools on the ground near it, an emissive material glows.
+TEST(WindowScreens, PointLightsReachTheirRangeAndEmissionGlowsInTheDark) {
+    WindowFixture w;
+    const render::Image image = w.run(screenshotOf("Night"));
+    const FixtureCamera camera({0, 4, -6}, {35, 0, 0}, 60.0f, {640, 360});
+    const glm::ivec2 pool = camera.pixelOf({-2, 0, -0.3f}, image), beyond = camera.pixelOf({-2, 0, -5.5f}, image);
+    const glm::u8vec4 lit = image.at(pool.x, pool.y), dark = image.at(beyond.x, beyond.y);
+    EXPECT_GT(luminance(lit), luminance(dark) + 50);
+    EXPECT_GT(lit.r, lit.b + 40) << "the lamp's orange";
+    const glm::ivec2 glow = camera.pixelOf({2, 0.5f, -0.51f}, image);
+    EXPECT_TRUE(isRed(image.at(glow.x, glow.y)));
+    EXPECT_GT(image.at(glow.x, glow.y).r, 200);
+}
+
 // A camera drawing into a render texture, shown on a quad in the main view, and an
 // immediate-mode label over everything.
 TEST(WindowScreens, ARenderTextureShowsItsCameraAndLabelsDrawOnTop) {

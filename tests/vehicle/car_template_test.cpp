@@ -51,7 +51,7 @@ TEST(CarTemplate, SettlesOnItsWheelsWithoutBouncing) {
         highest = std::max(highest, world.car().transform().position().y);
     }
     EXPECT_LT(highest - lowest, 0.002f);
-    EXPECT_NEAR(height, 0.6f, 0.05f);   // the wheels sit in the middle of their travel
+    EXPECT_NEAR(height, 0.6f, 0.01f);   // the wheels sit in the middle of their travel
     EXPECT_LT(world.controller().currentSpeed, 0.01f);
 }
 
@@ -84,22 +84,24 @@ TEST(CarTemplate, RollsSlowlyIntoABayAndStandsStillUnderTheLevelEndBrake) {
     const auto at = std::find(bay.entered.begin(), bay.entered.end(), "Parking") - bay.entered.begin();
     EXPECT_LE(bay.speeds[at], 10.0f);   // slow enough for the bay to accept the car
 
-    float settle = 0.0f;
-    for (; settle < 3.0f && glm::length(world.body().velocity) > 0.01f; settle += CarWorld::kFrame) {
-        world.controller().Move(0.0f, 0.0f, false);
-        world.controller().LevelBarake();
-        world.frames(1);
-    }
-    EXPECT_LT(settle, 1.5f);
+    // The brake stops the car within a second, the nose dipping and rocking back once.
+    auto hold = [&](float s) {
+        for (int i = 0; i < static_cast<int>(s / CarWorld::kFrame); ++i) {
+            world.controller().Move(0.0f, 0.0f, false);
+            world.controller().LevelBarake();   // as the parking logic does every frame
+            world.frames(1);
+        }
+    };
+    hold(1.0f);
+    EXPECT_LT(glm::length(world.body().velocity), 0.01f);
     const glm::vec3 stopped = world.car().transform().position();
     float fastest = 0.0f;
     for (int i = 0; i < 120; ++i) {
-        world.controller().LevelBarake();
-        world.frames(1);
+        hold(CarWorld::kFrame);
         fastest = std::max(fastest, glm::length(world.body().velocity));
     }
-    EXPECT_LT(glm::length(world.car().transform().position() - stopped), 0.005f);
-    EXPECT_LT(fastest, 0.02f);   // no jitter while held
+    EXPECT_LT(glm::length(world.car().transform().position() - stopped), 0.001f);
+    EXPECT_LT(fastest, 0.005f);   // no jitter while held
     EXPECT_EQ(std::count(bay.entered.begin(), bay.entered.end(), "Parking"), 1);
 }
 

@@ -67,18 +67,21 @@ struct BodyState {
 struct WheelContact {
     WheelRec* wheel = nullptr;
     BodyRec* ground = nullptr;   // a dynamic or kinematic body under the wheel
-    glm::vec3 point{0.0f};       // where the tyre forces act
+    glm::vec3 point{0.0f};       // where the motor and sideways forces act
+    glm::vec3 hold{0.0f};        // where the brake holds the body: above the wheel, level with the COM
     glm::vec3 forward{0.0f};
     glm::vec3 side{0.0f};
     glm::vec3 groundVelocity{0.0f};
     float kForward = 0.0f;
+    float kHold = 0.0f;
     float kSide = 0.0f;
     float motor = 0.0f;      // N·s this step
     float brakeCap = 0.0f;   // N·s this step
     float capForward = 0.0f;
     float capSide = 0.0f;
     float capLateral = 0.0f;
-    float longitudinal = 0.0f;   // accumulated N·s along forward
+    float motorApplied = 0.0f;   // accumulated N·s along forward: the motor's part
+    float brakeApplied = 0.0f;   // and the brake's
     float lateral = 0.0f;        // accumulated N·s along side
 };
 
@@ -313,10 +316,12 @@ void PhysicsWorld::Impl::updateWheels(BodyRec& b, float dt) {
         c.wheel = &wheel;
         c.ground = ground && !ground->kinematic ? ground : nullptr;
         c.point = point;
+        c.hold = top + up * glm::dot(s.com - top, up);
         c.forward = forward;
         c.side = side;
         c.groundVelocity = groundVelocity;
         c.kForward = s.effectiveMass(point, forward);
+        c.kHold = s.effectiveMass(c.hold, forward);
         c.kSide = s.effectiveMass(point, side);
         c.motor = wc.motorTorque / r * dt;
         c.brakeCap = std::max(wc.brakeTorque, 0.0f) / r * dt;
@@ -341,36 +346,45 @@ void PhysicsWorld::Impl::updateWheels(BodyRec& b, float dt) {
             float largest = 0.0f;
             for (WheelContact& c : contacts) {
                 const glm::vec3 vc = s.at(c.point) - c.groundVelocity;
-                const float vf = glm::dot(vc, c.forward);
                 const float vs = glm::dot(vc, c.side);
-                // Longitudinal: the motor's impulse, and the brake holds the rolling speed at
-                // zero as far as its cap allows (both at once on one wheel).
-                const float toStop = c.longitudinal - c.kForward * vf;
-                float longitudinal = c.motor + std::clamp(toStop - c.motor, -c.brakeCap, c.brakeCap);
+                // Longitudinal: the motor's impulse, and the brake holds the body still as far
+                // as its cap allows (both at once on one wheel). The brake's reaction reaches
+                // the body level with its centre of mass, as full anti-dive geometry would pass
+                // it on: braking does not pitch the body, so a car braked to a standstill does
+                // not rock back on its springs (a speed that dips below zero, a creep).
+                const float vHold = glm::dot(s.at(c.hold) - c.groundVelocity, c.forward);
+                float motor = c.motor;
+                float brake = std::clamp(c.brakeApplied - c.kHold * vHold, -c.brakeCap, c.brakeCap);
                 float lateral = std::clamp(c.lateral - c.kSide * vs, -c.capLateral, c.capLateral);
                 if (c.capForward > 0.0f && c.capSide > 0.0f) {
+                    const float longitudinal = motor + brake;
                     const float e = (longitudinal / c.capForward) * (longitudinal / c.capForward) +
                                     (lateral / c.capSide) * (lateral / c.capSide);
                     if (e > 1.0f) {
+                        // Past the friction ellipse: the tyre passes on what its grip allows.
                         const float scale = 1.0f / std::sqrt(e);
-                        longitudinal *= scale;
+                        motor *= scale;
+                        brake *= scale;
                         lateral *= scale;
                     }
                 } else {
-                    longitudinal = lateral = 0.0f;
+                    motor = brake = lateral = 0.0f;
                 }
-                const float dl = longitudinal - c.longitudinal;
+                const float dm = motor - c.motorApplied;
+                const float db = brake - c.brakeApplied;
                 const float ds = lateral - c.lateral;
-                c.longitudinal = longitudinal;
+                c.motorApplied = motor;
+                c.brakeApplied = brake;
                 c.lateral = lateral;
-                s.apply(c.forward * dl + c.side * ds, c.point);
-                largest = std::max({largest, std::abs(dl), std::abs(ds)});
+                s.apply(c.forward * dm + c.side * ds, c.point);
+                s.apply(c.forward * db, c.hold);
+                largest = std::max({largest, std::abs(dm), std::abs(db), std::abs(ds)});
             }
             if (largest < tolerance) break;
         }
         for (WheelContact& c : contacts) {
             if (c.ground && c.ground->body) {
-                const glm::vec3 tyre = c.forward * c.longitudinal + c.side * c.lateral;
+                const glm::vec3 tyre = c.forward * (c.motorApplied + c.brakeApplied) + c.side * c.lateral;
                 c.ground->body->applyImpulse(toBt(-tyre), toBt(c.point) - c.ground->body->getCenterOfMassPosition());
                 c.ground->body->activate(true);
             }

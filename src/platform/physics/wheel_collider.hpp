@@ -9,7 +9,10 @@
 // weight (sprungMass), and the tyre forces are solved together for all wheels of a body:
 //  - motorTorque T drives the contact patch with T / radius newtons;
 //  - brakeTorque B resists rolling with up to B / radius newtons, and holds a standing car
-//    (a braked car on a slope does not creep); both act at once on one wheel;
+//    (a braked car on a slope does not creep); both act at once on one wheel. The brake's
+//    reaction reaches the body level with its centre of mass (full anti-dive), so braking
+//    does not pitch the body and a car braked to a stop does not rock back on its springs;
+//  - the spring's force reaches the body along the ground's normal at the contact;
 //  - sideways the tyre resists slip like a slip curve whose slope is
 //    sidewaysFriction.extremumValue / extremumSlip per unit of slip (lateral over rolling
 //    speed), so a standing car holds sideways and a rolling one turns with a slip angle;
@@ -79,7 +82,7 @@ public:
     float radius = 0.5f;              // m
     float wheelDampingRate = 0.25f;   // N·m·s of spin damping in the air
     float suspensionDistance = 0.3f;  // m of travel
-    float forceAppPointDistance = 0.0f;   // m above the contact point where tyre forces act
+    float forceAppPointDistance = 0.0f;   // m above the contact point where motor and sideways forces act
     glm::vec3 center{0.0f};           // suspension top in the object's local space
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;

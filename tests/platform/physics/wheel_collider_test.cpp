@@ -139,8 +139,8 @@ TEST(WheelCollider, BrakingAtWalkingPaceSlowsWithoutTheSpeedEverReversing) {
     car.brake(1400.0f);   // the drive model's Brake()
     car.seconds(2.0f);
     ASSERT_GT(probe.samples.size(), 50u);
-    // Down to a standstill without rising again, and no rocking back past 1 mm/s after it
-    // (the tyre forces act at the wheel centre, just below the centre of mass).
+    // Down to a standstill without rising again, and never rocking back on the springs
+    // (a speed that dips below zero would read as reversing in the drive model).
     bool stopped = false;
     for (std::size_t i = 1; i < probe.samples.size(); ++i) {
         const float v = probe.samples[i].forwardSpeed;
@@ -151,6 +151,7 @@ TEST(WheelCollider, BrakingAtWalkingPaceSlowsWithoutTheSpeedEverReversing) {
         if (stopped) {
             EXPECT_LT(std::abs(v), 1e-3f) << "step " << i;
         }
+        EXPECT_GT(v, -1e-4f) << "step " << i;
     }
     EXPECT_TRUE(stopped);
     EXPECT_LT(std::abs(probe.samples.back().forwardSpeed), 1e-4f);

@@ -32,7 +32,7 @@ void LevelEnd::start() {
     if (GameObject* car = player.get()) vehicleController.reset(car->getComponent<vehicle::VehicleController2017>());
 }
 
-void LevelEnd::update() {
+void LevelEnd::lateUpdate() {
     if (!applybrake) return;
     if (auto* car = vehicle::VehicleController2017::instance.get()) car->LevelBarake();
 }

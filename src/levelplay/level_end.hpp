@@ -37,7 +37,9 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override;
+    // The level-end brake goes on after the frame's driving input, so a held throttle,
+    // which releases the brakes each frame, can never win over it.
+    void lateUpdate() override;
     void onTriggerEnter(Component& otherCollider) override;
 
     void missionPassbtn();

@@ -264,6 +264,7 @@ void PhysicsWorld::Impl::updateWheels(BodyRec& b, float dt) {
             wheel.load = 0.0f;
             wheel.forwardSlip = wheel.sidewaysSlip = 0.0f;
             wheel.hitCollider.reset();
+            wheel.lastBrake = wheel.lastLateral = 0.0f;
             updateAirborneWheel(wheel, dt);
             continue;
         }
@@ -341,7 +342,29 @@ void PhysicsWorld::Impl::updateWheels(BodyRec& b, float dt) {
             const float extremum = std::max(c.wheel->comp->sidewaysFriction.extremumSlip, 1e-3f);
             c.capLateral = c.capSide * std::min(1.0f, slip / extremum);
         }
-        const float tolerance = 1e-6f * std::max(b.comp->mass, 1.0f);
+        // Warm start: a car held on a slope or taking a steady turn needs about the same
+        // impulses as the step before, so the solve begins there (within today's limits).
+        for (WheelContact& c : contacts) {
+            c.motorApplied = c.motor;
+            c.brakeApplied = std::clamp(c.wheel->lastBrake, -c.brakeCap, c.brakeCap);
+            c.lateral = std::clamp(c.wheel->lastLateral, -c.capLateral, c.capLateral);
+            if (c.capForward > 0.0f && c.capSide > 0.0f) {
+                const float l = c.motorApplied + c.brakeApplied;
+                const float e = (l / c.capForward) * (l / c.capForward) + (c.lateral / c.capSide) * (c.lateral / c.capSide);
+                if (e > 1.0f) {
+                    const float scale = 1.0f / std::sqrt(e);
+                    c.motorApplied *= scale;
+                    c.brakeApplied *= scale;
+                    c.lateral *= scale;
+                }
+            } else {
+                c.motorApplied = c.brakeApplied = c.lateral = 0.0f;
+            }
+            s.apply(c.forward * c.motorApplied + c.side * c.lateral, c.point);
+            s.apply(c.forward * c.brakeApplied, c.hold);
+        }
+        // Converged when no row changes by more than 1e-5 m/s of the body's speed.
+        const float tolerance = 1e-5f * std::max(b.comp->mass, 1.0f);
         for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
             float largest = 0.0f;
             for (WheelContact& c : contacts) {
@@ -390,6 +413,8 @@ void PhysicsWorld::Impl::updateWheels(BodyRec& b, float dt) {
             }
             const glm::vec3 vc = s.at(c.point) - c.groundVelocity;
             WheelRec& wheel = *c.wheel;
+            wheel.lastBrake = c.brakeApplied;
+            wheel.lastLateral = c.lateral;
             wheel.forwardSlip = glm::dot(vc, c.forward);
             wheel.sidewaysSlip = glm::dot(vc, c.side);
             // Wheels roll with the ground: no wheel spin.

@@ -84,6 +84,8 @@ struct WheelRec {
     float load = 0.0f;             // N
     float forwardSlip = 0.0f;
     float sidewaysSlip = 0.0f;
+    float lastBrake = 0.0f;       // N·s the brake and the sideways grip took last step:
+    float lastLateral = 0.0f;     // the solve starts from them (warm start)
     glm::vec3 hitPoint{0.0f};
     glm::vec3 hitNormal{0.0f, 1.0f, 0.0f};
     Ref<Collider> hitCollider;

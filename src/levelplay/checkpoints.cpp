@@ -53,7 +53,12 @@ void Checkpoint::awake() {
 void Checkpoint::start() {
     sizeTemp = transform().localScale.y;
     easeHeight();
+    started_ = true;
     startSequence("pulse", pulse());
+}
+
+void Checkpoint::onEnable() {
+    if (started_) startSequence("pulse", pulse());
 }
 
 void Checkpoint::update() { easeHeight(); }

@@ -41,12 +41,16 @@ public:
 
     void awake() override;
     void start() override;
+    // Switching a marker off stops its pulse; switched on again it pulses again, whichever
+    // of the manager and the marker started first.
+    void onEnable() override;
     void update() override;
     void onTriggerEnter(Component& otherCollider) override;
 
 private:
     friend void registerLevelplayComponents(Registry& registry);
     void easeHeight();
+    bool started_ = false;
     Sequence pulse();
     float sizeTemp = 0.0f;
     bool state = false;

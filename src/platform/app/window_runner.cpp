@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "platform/app/console.hpp"
 #include "platform/app/window_sdl.hpp"
@@ -19,6 +20,7 @@ namespace bayline::app {
 namespace {
 
 constexpr float kLongestFrame = 0.25f;   // seconds; a stall (a dragged window) counts no more
+constexpr auto kDisplayFrame = std::chrono::microseconds(16667);   // paced by hand when vsync is refused
 
 // Keeps the window, the render service's screen and the UI's screen in step: the game
 // sets a resolution through the render service, the player resizes the window.
@@ -114,13 +116,15 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
     const bool fixedDelta = options.script || options.screenshot || options.record;
     const bool playerInput = !options.script && !options.replay;
 
+    bool paceByHand = false;
     auto frame = [&](float dt) {
         const WindowEvents events = window->pump(playerInput ? input : nullptr, screen.screen());
         if (events.quit) runtime.requestQuit();
         if (events.resized) screen.windowResized();
         screen.followGame();
         // Repeatable runs never wait for the display.
-        window->setVSync(fixedDelta || !system ? 0 : system->settings().vSyncCount);
+        const int vsync = fixedDelta || !system ? 0 : system->settings().vSyncCount;
+        paceByHand = !window->setVSync(vsync) && vsync > 0;
         runtime.frame(dt);
         window->swap();
     };
@@ -177,6 +181,8 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
         const float measured = std::chrono::duration<float>(now - last).count();
         last = now;
         frame(fixedDelta ? GameHost::kFixedDelta : std::clamp(measured, 0.0f, kLongestFrame));
+        // A display that will not wait for its refresh still gets no more frames than it shows.
+        if (paceByHand) std::this_thread::sleep_until(now + kDisplayFrame);
     }
     return 0;
 }

@@ -19,6 +19,7 @@ struct Window::Impl {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     SDL_Sensor* accelerometer = nullptr;
     int vsync = -1;
+    bool vsyncTaken = false;
 
     ~Impl() {
         for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
@@ -147,11 +148,13 @@ void Window::setSize(glm::ivec2 size) {
     if (w != size.x || h != size.y) SDL_SetWindowSize(impl_->window, std::max(1, size.x), std::max(1, size.y));
 }
 
-void Window::setVSync(int count) {
+bool Window::setVSync(int count) {
     const int wanted = count > 0 ? 1 : 0;
-    if (wanted == impl_->vsync) return;
+    if (wanted == impl_->vsync) return impl_->vsyncTaken;
     impl_->vsync = wanted;
-    if (SDL_GL_SetSwapInterval(wanted) != 0) log::info("app", "vertical sync {} refused by the driver", wanted ? "on" : "off");
+    impl_->vsyncTaken = SDL_GL_SetSwapInterval(wanted) == 0;
+    if (!impl_->vsyncTaken) log::info("app", "vertical sync {} refused by the driver", wanted ? "on" : "off");
+    return impl_->vsyncTaken;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }

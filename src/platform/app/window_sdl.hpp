@@ -40,8 +40,8 @@ public:
     [[nodiscard]] bool fullscreen() const;
     void setFullscreen(bool fullscreen);
     void setSize(glm::ivec2 size);
-    // 0 off, 1 every vertical blank; ignored where the driver refuses.
-    void setVSync(int count);
+    // 0 off, 1 every vertical blank. False when the driver refused to wait for the display.
+    bool setVSync(int count);
     void swap();
 
     // Handles the pending events. Device input goes to input (when non-null), positions

@@ -123,16 +123,16 @@ TEST_F(LevelRulesTest, CrashAllowanceTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE("level index " + std::to_string(c.level));
         startLevel(c.level);
-        EXPECT_EQ(text("Canvas/CrashLabel"), c.labelAtStart);
+        EXPECT_EQ(text("Canvas/CrashPanel/CrashLabel"), c.labelAtStart);
         dropCrateOnCar();
         EXPECT_EQ(game.query("get Car/Body OnColision.gameOver").asBool(), c.firstHitFails);
         if (c.firstHitFails) continue;
-        EXPECT_EQ(text("Canvas/CrashLabel"), "1");
+        EXPECT_EQ(text("Canvas/CrashPanel/CrashLabel"), "1");
         dropCrateOnCar();   // within the 3-second cool-down
-        EXPECT_EQ(text("Canvas/CrashLabel"), "1");
+        EXPECT_EQ(text("Canvas/CrashPanel/CrashLabel"), "1");
         game.act("seconds 3");
         dropCrateOnCar();
-        EXPECT_EQ(text("Canvas/CrashLabel"), "0");
+        EXPECT_EQ(text("Canvas/CrashPanel/CrashLabel"), "0");
         EXPECT_TRUE(game.query("get Car/Body OnColision.gameOver").asBool());
     }
 }
@@ -151,7 +151,7 @@ TEST_F(LevelRulesTest, FailureRunsOnceHoweverManyHitsFollow) {
     }
     EXPECT_FALSE(active("Canvas/Information"));
     EXPECT_TRUE(active("Canvas/LevelFailPanel"));
-    EXPECT_EQ(text("Canvas/CrashLabel"), "0");
+    EXPECT_EQ(text("Canvas/CrashPanel/CrashLabel"), "0");
     int failureAds = 0;
     for (const auto& m : log.messages) failureAds += m.text.find("ad sequence 2") != std::string::npos;
     EXPECT_EQ(failureAds, 1);

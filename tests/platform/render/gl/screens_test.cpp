@@ -39,7 +39,10 @@ public:
         camera_->fieldOfView = fov;
     }
     [[nodiscard]] glm::ivec2 pixelOf(glm::vec3 world, const render::Image& image) const {
-        return toPicture(camera_->worldToScreenPoint(world), image);
+        const glm::ivec2 p = toPicture(camera_->worldToScreenPoint(world), image);
+        const bool inside = p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height;
+        EXPECT_TRUE(inside) << "(" << world.x << ", " << world.y << ", " << world.z << ") is off the picture";
+        return inside ? p : glm::ivec2(0);
     }
 
 private:
@@ -160,7 +163,7 @@ TEST(WindowScreens, PointLightsReachTheirRangeAndEmissionGlowsInTheDark) {
     WindowFixture w;
     const render::Image image = w.run(screenshotOf("Night"));
     const FixtureCamera camera({0, 4, -6}, {35, 0, 0}, 60.0f, {640, 360});
-    const glm::ivec2 pool = camera.pixelOf({-2, 0, -0.3f}, image), beyond = camera.pixelOf({-2, 0, -5.5f}, image);
+    const glm::ivec2 pool = camera.pixelOf({-2, 0, -0.3f}, image), beyond = camera.pixelOf({-2, 0, 5.0f}, image);
     const glm::u8vec4 lit = image.at(pool.x, pool.y), dark = image.at(beyond.x, beyond.y);
     EXPECT_GT(luminance(lit), luminance(dark) + 50);
     EXPECT_GT(lit.r, lit.b + 40) << "the lamp's orange";

@@ -935,9 +935,28 @@ void PhysicsWorld::Impl::step(float dt) {
     deliverContacts(dt);
 }
 
-void PhysicsWorld::Impl::afterStep(float /*dt*/) {
+template <typename F>
+void PhysicsWorld::Impl::forEachBodyParentsFirst(F&& f) {
+    // A body under another (a trailer made a child of the car) writes its pose through its
+    // parent's transform, so the parent's pose must be written first.
+    bool nested = false;
     for (auto& up : bodies) {
-        BodyRec& b = *up;
+        if (up->gameObject->parent()) nested = true;
+        else f(*up);
+    }
+    if (!nested) return;
+    std::vector<std::pair<int, BodyRec*>> children;
+    for (auto& up : bodies) {
+        int depth = 0;
+        for (const GameObject* o = up->gameObject->parent(); o; o = o->parent()) ++depth;
+        if (depth > 0) children.emplace_back(depth, up.get());
+    }
+    std::stable_sort(children.begin(), children.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : children) f(*b);
+}
+
+void PhysicsWorld::Impl::afterStep(float /*dt*/) {
+    forEachBodyParentsFirst([this](BodyRec& b) {
         const btTransform frame = objectFrame(b);
         const glm::vec3 pos = fromBt(frame.getOrigin());
         const glm::quat rot = glm::normalize(fromBt(frame.getRotation()));
@@ -951,7 +970,7 @@ void PhysicsWorld::Impl::afterStep(float /*dt*/) {
         rb.angularVelocity = fromBt(b.body->getAngularVelocity());
         b.writtenVelocity = rb.velocity;
         b.writtenAngular = rb.angularVelocity;
-    }
+    });
     for (auto& up : joints) {
         JointRec& jr = *up;
         if (!jr.constraint || jr.constraint->isEnabled()) continue;
@@ -1054,11 +1073,14 @@ void PhysicsWorld::Impl::deliverContacts(float /*dt*/) {
         if (const Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) add(rb->gameObject());
     };
     auto ready = [](Component* c) { return c && !c->isDestroyed() && c->started() && c->isActiveAndEnabled(); };
-    auto send = [&](Kind kind, bool trigger, Collider& self, Collider& other, const Collision* collision) {
+    auto send = [&](Kind kind, bool trigger, Collider& self, const Ref<Collider>& otherRef, const Collision* collision) {
         collect(self);
         for (const auto& r : receivers) {
             Component* c = r.get();
             if (!ready(c)) continue;
+            Collider* o = otherRef.get();
+            if (!o) return;   // destroyed by an earlier callback
+            Collider& other = *o;
             if (trigger) {
                 if (kind == Kind::Enter) c->onTriggerEnter(other);
                 else if (kind == Kind::Stay) c->onTriggerStay(other);
@@ -1075,8 +1097,8 @@ void PhysicsWorld::Impl::deliverContacts(float /*dt*/) {
         Collider* b = e.b.get();
         if (!a || !b) continue;
         if (e.trigger) {
-            send(e.kind, true, *a, *b, nullptr);
-            if ((a = e.a.get()) && (b = e.b.get())) send(e.kind, true, *b, *a, nullptr);
+            send(e.kind, true, *a, e.b, nullptr);
+            if ((a = e.a.get()) && (b = e.b.get())) send(e.kind, true, *b, e.a, nullptr);
             continue;
         }
         Collision forA;
@@ -1084,7 +1106,7 @@ void PhysicsWorld::Impl::deliverContacts(float /*dt*/) {
         forA.gameObject.reset(&b->gameObject());
         forA.relativeVelocity = e.velocityB - e.velocityA;
         forA.contacts = e.points;
-        send(e.kind, false, *a, *b, &forA);
+        send(e.kind, false, *a, e.b, &forA);
         if (!(a = e.a.get()) || !(b = e.b.get())) continue;
         Collision forB;
         forB.collider.reset(a);
@@ -1092,20 +1114,19 @@ void PhysicsWorld::Impl::deliverContacts(float /*dt*/) {
         forB.relativeVelocity = e.velocityA - e.velocityB;
         forB.contacts = std::move(e.points);
         for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
-        send(e.kind, false, *b, *a, &forB);
+        send(e.kind, false, *b, e.a, &forB);
     }
 }
 
 void PhysicsWorld::Impl::showInterpolated() {
-    for (auto& up : bodies) {
-        BodyRec& b = *up;
+    forEachBodyParentsFirst([this](BodyRec& b) {
         const RigidbodyInterpolation mode = b.comp->interpolation;
-        if (mode == RigidbodyInterpolation::None) continue;
+        if (mode == RigidbodyInterpolation::None) return;
         const Transform& t = b.gameObject->transform();
         if (t.localPosition != b.writtenPosition || t.localRotation != b.writtenRotation ||
             b.gameObject->parent() != b.writtenParent) {
             teleport(b, t.position(), t.rotation());   // set by the game since the step: no blend
-            continue;
+            return;
         }
         glm::vec3 pos;
         glm::quat rot;
@@ -1120,7 +1141,7 @@ void PhysicsWorld::Impl::showInterpolated() {
             rot = angle > 1e-9f ? glm::normalize(glm::angleAxis(angle, w / angle) * b.curRotation) : b.curRotation;
         }
         writePose(b, pos, rot);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- queries

@@ -17,7 +17,17 @@
 // Callbacks go to every started, active and enabled component of the collider's object and,
 // for a child collider of a rigid body, of the body's object too. Collision callbacks need a
 // non-kinematic rigid body on one side, trigger callbacks a rigid body (kinematic allowed).
-// A collider that is disabled or destroyed while touching gets no exit callback.
+// A collider that is disabled or destroyed while touching gets no exit callback. A
+// collision tells the other collider, every contact point of the pair (normals from the
+// other collider toward this one) and the relative velocity: the other body's velocity
+// minus this one's at the first contact point, as they were before the step (the impact
+// speed of a crash, not the rebound). Triggers overlap by the manifolds' points (at or
+// inside the surface); a collision touches up to 1 cm apart.
+//
+// Layers: pairs form by the layer collision matrix of their objects' layers. A rigid body
+// collides as one compound with its object's layer; child colliders on other layers still
+// get their own layer for callbacks and ray casts. Friction and bounciness combine as
+// Bullet combines them (the product of the two colliders' values).
 #include <limits>
 #include <memory>
 #include <optional>

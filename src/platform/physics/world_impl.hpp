@@ -216,6 +216,8 @@ struct PhysicsWorld::Impl {
     void afterStep(float dt);
     void deliverContacts(float dt);
     void showInterpolated();
+    template <typename F>
+    void forEachBodyParentsFirst(F&& f);
 
     // --- pairing rules (the broadphase filter)
     [[nodiscard]] bool shouldPair(const btCollisionObject* a, const btCollisionObject* b) const;

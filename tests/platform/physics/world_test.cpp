@@ -270,6 +270,32 @@ TEST(Interpolation, ATeleportIsShownAtOnceWithoutBlending) {
     EXPECT_NEAR(glm::length(ra.velocity - glm::vec3(1, 0, 0)), 0.0f, 1e-5f);   // a teleport keeps the velocity
 }
 
+TEST(Interpolation, ABodyUnderAnotherBodyShowsItsOwnPose) {
+    // A trailer made a child of the car: its pose is written through the car's transform.
+    PhysicsScene scene;
+    GameObject& car = scene.runtime.createObject("Car");
+    GameObject& trailer = scene.runtime.createObject("Trailer", &car);
+    trailer.transform().localPosition = glm::vec3(0, 0, -4);
+    auto& rt = trailer.addComponent<Rigidbody>();   // joins the world before its parent
+    auto& rc = car.addComponent<Rigidbody>();
+    for (Rigidbody* rb : {&rt, &rc}) {
+        rb->useGravity = false;
+        rb->interpolation = RigidbodyInterpolation::Interpolate;
+    }
+    rc.velocity = glm::vec3(1, 0, 0);
+    rt.velocity = glm::vec3(0, 0, 2);
+    for (int i = 0; i < 10; ++i) scene.runtime.frame(0.02f);
+    // Ten steps, nothing left over: both show the pose of the step before the last.
+    EXPECT_NEAR(rc.position().x, 0.2f, 1e-5f);
+    EXPECT_NEAR(rt.position().z, -4.0f + 0.4f, 1e-5f);
+    EXPECT_NEAR(glm::length(car.transform().position() - glm::vec3(0.18f, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(trailer.transform().position() - glm::vec3(0, 0, -4.0f + 0.36f)), 0.0f, 1e-5f);
+    // One frame later with half a step left over, still each its own motion.
+    scene.runtime.frame(0.03f);
+    EXPECT_NEAR(glm::length(trailer.transform().position() - glm::vec3(0, 0, -4.0f + 0.42f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(car.transform().position() - glm::vec3(0.21f, 0, 0)), 0.0f, 1e-5f);
+}
+
 TEST(Membership, BodiesAndCollidersJoinAndLeaveWithTheirObjects) {
     PhysicsScene scene("falling.json");
     scene.frames(1, 0.02f);

@@ -216,6 +216,36 @@ TEST(Joint, AConnectedBodyFollowsWithinItsLimitedAxis) {
     EXPECT_NEAR(load.x, 10.0f, 0.02f);
 }
 
+TEST(Joint, ConnectedAtRunTimeItTowsTheTrailerMadeAChildOfTheCar) {
+    // Part 2.6's coupling: connect the joint to the car's body, then parent the trailer to it.
+    PhysicsScene scene;
+    GameObject& car = scene.runtime.createObject("Car");
+    car.transform().localPosition = glm::vec3(0, 1, 0);
+    auto& carBody = car.addComponent<Rigidbody>();
+    carBody.isKinematic = true;
+    car.addComponent<KinematicMover>().velocity = glm::vec3(0, 0, 2);
+    car.addComponent<BoxCollider>();
+    GameObject& trailer = scene.runtime.createObject("Trailer");
+    trailer.transform().localPosition = glm::vec3(0, 1, -3);
+    auto& trailerBody = trailer.addComponent<Rigidbody>();
+    trailerBody.useGravity = false;
+    trailer.addComponent<BoxCollider>();
+    auto& joint = trailer.addComponent<ConfigurableJoint>();
+    joint.anchor = glm::vec3(0, 0, 2);   // the drawbar's end, 1 m behind the car's centre
+    scene.seconds(0.5f);
+    EXPECT_TRUE(joint.isConnected());   // to the world, every axis free: it holds nothing yet
+    EXPECT_NEAR(trailerBody.position().z, -3.0f, 1e-4f);
+    const float gap = car.transform().position().z - trailerBody.position().z;
+    joint.connectedBody.reset(&carBody);
+    joint.xMotion = joint.yMotion = joint.zMotion = ConfigurableJointMotion::Locked;
+    trailer.setParent(&car);
+    scene.seconds(2.0f);
+    EXPECT_TRUE(joint.isConnected());
+    EXPECT_NEAR(carBody.position().z - trailerBody.position().z, gap, 0.02f);
+    EXPECT_GT(trailerBody.position().z, 0.5f);   // towed 4 m along
+    EXPECT_NEAR(glm::length(trailer.transform().position() - trailerBody.position()), 0.0f, 0.05f);
+}
+
 TEST(Joint, AJointBreaksUnderMoreThanItsBreakForceAndGoes) {
     PhysicsScene scene("joints.json");
     const glm::vec3 start = scene.object("Weak").transform().position();

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Primitives,
                                            PrimitiveCase{Primitive::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
                                            PrimitiveCase{Primitive::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                                            PrimitiveCase{Primitive::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                                           PrimitiveCase{Primitive::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}));
+                                           PrimitiveCase{Primitive::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}),
+                         [](const auto& info) { return std::string(EnumNames<Primitive>::entries[static_cast<int>(info.param.primitive)].second); });
 
 class ObjFiles : public ::testing::Test {
 protected:

@@ -125,7 +125,8 @@ TEST_P(CanvasScreens, AnchoredButtonAndLabelKeepToTheirCornersWithTheirText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, CanvasScreens,
-                         ::testing::Values(CanvasCase{{640, 360}}, CanvasCase{{480, 360}}, CanvasCase{{800, 360}}));
+                         ::testing::Values(CanvasCase{{640, 360}}, CanvasCase{{480, 360}}, CanvasCase{{800, 360}}),
+                         [](const auto& info) { return std::to_string(info.param.size.x) + "x" + std::to_string(info.param.size.y); });
 
 TEST(WindowScreens, APressedButtonLooksPressedInAScriptedRun) {
     WindowFixture w;

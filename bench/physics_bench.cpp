@@ -110,6 +110,9 @@ struct BareLevel {
 
     BareLevel() {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // As the engine's world: bounds are refreshed for moving objects only (with Bullet's
+        // default every static box gets new bounds every step, and the bare side is slower).
+        world.setForceUpdateAllAabbs(false);
         addStatic(btVector3(200, 0.5f, 200), btVector3(0, -0.5f, 0));
         forEachObstacle([&](const glm::vec3& at) { addStatic(btVector3(0.9f, 0.75f, 2.1f), btVector3(at.x, at.y, at.z)); });
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.8f, 0.25f, 2.0f)));

@@ -217,7 +217,7 @@ TEST(Joint, AConnectedBodyFollowsWithinItsLimitedAxis) {
 }
 
 TEST(Joint, ConnectedAtRunTimeItTowsTheTrailerMadeAChildOfTheCar) {
-    // Part 2.6's coupling: connect the joint to the car's body, then parent the trailer to it.
+    // A trailer coupling: connect the joint to the car's body, then parent the trailer to it.
     PhysicsScene scene;
     GameObject& car = scene.runtime.createObject("Car");
     car.transform().localPosition = glm::vec3(0, 1, 0);

@@ -929,7 +929,7 @@ void PhysicsWorld::Impl::step(float dt) {
         if (!b.wheels.empty()) updateWheels(b, dt);
         for (ColliderRec* p : b.proxies) p->object->setWorldTransform(body.getWorldTransform() * p->inBody);
     }
-    world->stepSimulation(dt, 1, dt);   // exactly one Bullet step of dt (DESIGN.md: never the 1/60 default)
+    world->stepSimulation(dt, 1, dt);   // exactly one Bullet step of dt (never the default 1/60 s substeps, which lose time)
     afterStep(dt);
     ++stepCount;
     deliverContacts(dt);

@@ -7,7 +7,7 @@
 // needs both at once. So the same approach runs here before the Bullet step: one Bullet
 // ray test per wheel, a spring-damper along the suspension, and tyre impulses solved for
 // all wheels of a body against the velocity the step is about to produce (gravity
-// included), in the raycast vehicle's units (DESIGN.md pitfalls):
+// included), in the raycast vehicle's units:
 //   engine force  F = T / r newtons at the contact patch, i.e. T / r * dt N·s per step;
 //   brake         an impulse cap per step of B / r * dt N·s (not a torque, and with dt);
 // both on the same wheel, inside the friction ellipse of the wheel's load.
@@ -151,7 +151,7 @@ void PhysicsWorld::Impl::attachWheel(WheelRec& rec) {
                                    rec.gameObject->transform().rotation());
     rec.top = fromBt(frame.getOrigin());
     rec.rotation = fromBt(frame.getRotation());
-    // A car must never fall asleep under its own wheels (DESIGN.md pitfalls).
+    // A car must never fall asleep under its own wheels.
     if (b.body && !b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 

@@ -1,0 +1,278 @@
+#include "layout_template.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace bayline::tools {
+namespace {
+
+using levelplay::LevelMap;
+using levelplay::MapPose;
+using levelplay::MapSegment;
+
+constexpr float kCarRootHeight = 0.6f;      // the car template's root above the ground at rest
+constexpr float kCameraBack = 9.0f;         // camera start behind the car, metres
+constexpr float kCameraHeight = 4.5f;
+constexpr float kCameraPitchDeg = 18.0f;
+constexpr float kGrassMargin = 40.0f;       // grass beyond the lot on every side
+constexpr float kLineWidth = 0.12f;
+constexpr float kKerbHeight = 0.15f;
+constexpr float kKerbThickness = 0.3f;
+constexpr float kConeDiameter = 0.35f;
+constexpr float kConeHeight = 0.7f;
+constexpr float kCheckpointHeight = 1.4f;   // the pulse's short height
+constexpr float kCheckpointDepth = 0.3f;
+
+// Generated numbers are rounded to 0.1 mm so the files read well and come out the same
+// whatever maths library computed them.
+Value num(float v) {
+    float r = std::round(v * 10000.0f) / 10000.0f;
+    if (r == 0.0f) r = 0.0f;   // no "-0"
+    return Value(r);
+}
+
+Value vec3(float x, float y, float z) { return Value(Value::Array{num(x), num(y), num(z)}); }
+
+Value transform(glm::vec3 position, float headingDeg, std::optional<glm::vec3> scale = std::nullopt) {
+    Value t(Value::Object{});
+    t.set("position", vec3(position.x, position.y, position.z));
+    t.set("rotation", vec3(0.0f, headingDeg, 0.0f));
+    if (scale) t.set("scale", vec3(scale->x, scale->y, scale->z));
+    return t;
+}
+
+Value component(std::string type, Value::Object fields = {}) {
+    Value c(Value::Object{{"type", Value(std::move(type))}});
+    for (auto& [k, v] : fields) c.set(k, std::move(v));
+    return c;
+}
+
+Value renderer(const char* mesh, const char* material) {
+    return component("MeshRenderer", {{"mesh", Value(mesh)}, {"material", Value(material)}});
+}
+
+Value object(std::string name, Value t, Value::Array components = {}, Value::Array children = {}) {
+    Value o(Value::Object{{"name", Value(std::move(name))}});
+    if (!t.isNull()) o.set("transform", std::move(t));
+    if (!components.empty()) o.set("components", Value(std::move(components)));
+    if (!children.empty()) o.set("children", Value(std::move(children)));
+    return o;
+}
+
+// A group object; nothing when it would be empty.
+void addGroup(Value::Array& out, const char* name, Value::Array children, Value::Array components = {}) {
+    if (children.empty()) return;
+    out.push_back(object(name, Value(), std::move(components), std::move(children)));
+}
+
+// A box lying along a ground segment: thickness across, height up, the length along it.
+Value segmentBox(std::string name, const MapSegment& s, float bottom, float height, float thickness,
+                 const char* material, bool solid) {
+    const glm::vec2 mid = (s.from + s.to) * 0.5f;
+    const glm::vec2 along = s.to - s.from;
+    Value::Array components{renderer("box", material)};
+    if (solid) components.push_back(component("BoxCollider"));
+    return object(std::move(name),
+                   transform({mid.x, bottom + height * 0.5f, mid.y}, levelplay::headingOf(along),
+                             glm::vec3(thickness, height, glm::length(along))),
+                   std::move(components));
+}
+
+glm::vec3 ground(glm::vec2 at, float y) { return {at.x, y, at.y}; }
+
+Value poseObject(const char* name, const MapPose& pose) {
+    return object(name, transform(ground(pose.at, kCarRootHeight), pose.headingDeg));
+}
+
+Value cameraStart(const MapPose& start) {
+    const glm::vec2 behind = start.at - levelplay::headingDirection(start.headingDeg) * kCameraBack;
+    Value t(Value::Object{});
+    t.set("position", vec3(behind.x, kCameraHeight, behind.y));
+    t.set("rotation", vec3(kCameraPitchDeg, start.headingDeg, 0.0f));
+    return object("CameraStart", std::move(t));
+}
+
+Value lotGround(const LevelMap& map) {
+    return object("Ground",
+                  transform({map.lotCenter.x, -0.05f, map.lotCenter.y}, 0.0f, glm::vec3(map.lotSize.x, 0.1f, map.lotSize.y)),
+                  {renderer("box", "Asphalt"), component("BoxCollider")});
+}
+
+Value grass(const LevelMap& map) {
+    return object("Grass",
+                  transform({map.lotCenter.x, -0.055f, map.lotCenter.y}, 0.0f,
+                            glm::vec3(map.lotSize.x + 2 * kGrassMargin, 0.1f, map.lotSize.y + 2 * kGrassMargin)),
+                  {renderer("box", "Grass"), component("BoxCollider")});
+}
+
+Value bay(const LevelMap& map) {
+    const auto& b = map.bay;
+    constexpr float kPaintTop = 0.011f;
+    constexpr float kPaintThickness = 0.01f;
+    const glm::vec3 scale(b.size.x, kPaintThickness, b.size.y);
+    // The volume is a child of the scaled marking: its local values divide by that scale.
+    const float ahead = b.stopAtFront ? kStopPointAhead : -kStopPointAhead;
+    Value volumeTransform(Value::Object{});
+    volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y,
+                                         ahead / scale.z));
+    volumeTransform.set("scale", vec3(kStopPointSize / scale.x, kBayVolumeHeight / scale.y, kStopPointSize / scale.z));
+    Value volume = object("BayVolume", std::move(volumeTransform),
+                          {component("BoxCollider", {{"isTrigger", Value(true)}}),
+                           component("LevelEnd", {{"green", Value("BayGreen")},
+                                                  {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
+                                                  {"ParkingBtn", Value("Canvas/ParkBtn")}})});
+    return object("Bay", transform(ground(b.pose.at, kPaintTop - kPaintThickness * 0.5f), b.pose.headingDeg, scale),
+                  {renderer("box", "BayNeutral"), component("ParkingPointr", {{"Parking", Value("BayNeutral")}})},
+                  {std::move(volume)});
+}
+
+// The side lines of a slot (and of the bay) and its end line at the heading's end.
+void slotLines(const MapPose& pose, glm::vec2 size, Value::Array& out) {
+    const glm::vec2 f = levelplay::headingDirection(pose.headingDeg);
+    const glm::vec2 r(f.y, -f.x);   // the slot's right-hand side
+    const glm::vec2 halfW = r * (size.x * 0.5f);
+    const glm::vec2 halfL = f * (size.y * 0.5f);
+    const MapSegment sides[] = {
+        {pose.at - halfW - halfL, pose.at - halfW + halfL},
+        {pose.at + halfW - halfL, pose.at + halfW + halfL},
+        {pose.at - halfW + halfL, pose.at + halfW + halfL},
+    };
+    for (const auto& s : sides)
+        out.push_back(segmentBox(fmt::format("Line{}", out.size()), s, 0.0f, 0.006f, kLineWidth, "LineWhite", false));
+}
+
+Value::Array markings(const LevelMap& map) {
+    Value::Array out;
+    slotLines(map.bay.pose, map.bay.size, out);
+    for (const auto& slot : map.slots) slotLines(slot, map.bay.size, out);
+    for (const auto& line : map.lines)
+        out.push_back(segmentBox(fmt::format("Line{}", out.size()), line.segment, 0.0f, 0.006f, kLineWidth,
+                                 line.yellow ? "LineYellow" : "LineWhite", false));
+    return out;
+}
+
+// A car-shaped obstacle: one box collider, a body, a cabin and four tyres.
+Value carShape(std::string name, const MapPose& pose, Value::Array extra) {
+    Value::Array components{component("BoxCollider", {{"center", vec3(0.0f, 0.75f, 0.0f)}, {"size", vec3(1.8f, 1.2f, 4.2f)}})};
+    for (auto& c : extra) components.push_back(std::move(c));
+    Value::Array parts{
+        object("Body", transform({0.0f, 0.55f, 0.0f}, 0.0f, glm::vec3(1.8f, 0.6f, 4.2f)), {renderer("box", "Obstacle")}),
+        object("Cabin", transform({0.0f, 1.1f, -0.3f}, 0.0f, glm::vec3(1.6f, 0.5f, 2.2f)), {renderer("box", "Glass")}),
+    };
+    int i = 0;
+    for (float x : {-0.85f, 0.85f})
+        for (float z : {1.35f, -1.35f}) {
+            Value t(Value::Object{});
+            t.set("position", vec3(x, 0.35f, z));
+            t.set("rotation", vec3(0.0f, 0.0f, 90.0f));
+            t.set("scale", vec3(0.7f, 0.125f, 0.7f));
+            parts.push_back(object(fmt::format("Tyre{}", i++), std::move(t), {renderer("cylinder", "Tyre")}));
+        }
+    return object(std::move(name), transform(ground(pose.at, 0.0f), pose.headingDeg), std::move(components), std::move(parts));
+}
+
+Value::Array parkedCars(const LevelMap& map) {
+    Value::Array out;
+    for (const auto& car : map.cars) out.push_back(carShape(fmt::format("Car{}", out.size()), car, {}));
+    return out;
+}
+
+Value::Array movers(const LevelMap& map) {
+    Value::Array out;
+    for (const auto& m : map.movers)
+        out.push_back(carShape(fmt::format("Mover{}", out.size()), m.pose,
+                               {component("Rigidbody", {{"mass", num(1200.0f)}, {"isKinematic", Value(true)}}),
+                                component("Animator", {{"clip", Value(m.clip)}}), component("stoponcolision")}));
+    return out;
+}
+
+Value::Array cones(const LevelMap& map) {
+    Value::Array out;
+    for (glm::vec2 at : map.cones)
+        out.push_back(object(fmt::format("Cone{}", out.size()),
+                             transform(ground(at, kConeHeight * 0.5f), 0.0f,
+                                       glm::vec3(kConeDiameter, kConeHeight * 0.5f, kConeDiameter)),
+                             // the cylinder primitive is 2 units tall
+                             {renderer("cylinder", "Obstacle"), component("BoxCollider", {{"size", vec3(1.0f, 2.0f, 1.0f)}})}));
+    return out;
+}
+
+Value::Array walls(const LevelMap& map) {
+    Value::Array out;
+    for (const auto& w : map.walls)
+        out.push_back(segmentBox(fmt::format("Wall{}", out.size()), w.segment, 0.0f, w.height, w.thickness, "Concrete", true));
+    return out;
+}
+
+Value::Array kerbs(const LevelMap& map) {
+    Value::Array out;
+    for (const auto& k : map.kerbs)
+        out.push_back(segmentBox(fmt::format("Kerb{}", out.size()), k, 0.0f, kKerbHeight, kKerbThickness, "Concrete", true));
+    return out;
+}
+
+void addCheckpoints(const LevelMap& map, Value::Array& out) {
+    if (map.checkpoints.empty()) return;
+    Value::Array markers;
+    Value::Array paths;
+    for (const auto& c : map.checkpoints) {
+        const std::string name = fmt::format("Checkpoint{}", markers.size());
+        paths.push_back(Value("Checkpoints/" + name));
+        markers.push_back(object(name,
+                                 transform(ground(c.pose.at, 1.0f), c.pose.headingDeg,
+                                           glm::vec3(c.width, kCheckpointHeight, kCheckpointDepth)),
+                                 {renderer("box", "RoadArrow"), component("BoxCollider", {{"isTrigger", Value(true)}}),
+                                  component("Checkpoint")}));
+    }
+    addGroup(out, "Checkpoints", std::move(markers),
+             {component("CheckpointManager", {{"checkpoints", Value(std::move(paths))}})});
+}
+
+}  // namespace
+
+std::string layoutName(int levelIndex) { return fmt::format("Level_{:02}", levelIndex + 1); }
+
+Value layoutTemplate(const LevelMap& map, int levelIndex) {
+    Value::Array children{
+        lotGround(map), grass(map),
+        poseObject("CarStart", map.start), poseObject("SpawnPoint", map.start), cameraStart(map.start),
+        bay(map),
+    };
+    addGroup(children, "Markings", markings(map));
+    addGroup(children, "Walls", walls(map));
+    addGroup(children, "Kerbs", kerbs(map));
+    addGroup(children, "ParkedCars", parkedCars(map));
+    addGroup(children, "Cones", cones(map));
+    addGroup(children, "Movers", movers(map));
+    addCheckpoints(map, children);
+    return Value(Value::Object{{"schemaVersion", Value(1)},
+                               {"object", object(layoutName(levelIndex), Value(), {}, std::move(children))}});
+}
+
+Value layoutsTemplate(int levelCount) {
+    Value::Array children;
+    for (int i = 0; i < levelCount; ++i)
+        children.push_back(Value(Value::Object{
+            {"name", Value(layoutName(i))}, {"template", Value(layoutName(i))}, {"active", Value(false)}}));
+    return Value(Value::Object{{"schemaVersion", Value(1)}, {"object", object("Levels", Value(), {}, std::move(children))}});
+}
+
+Value recordsTemplate(int levelCount) {
+    Value::Array records;
+    for (int i = 0; i < levelCount; ++i) {
+        const std::string root = "Levels/" + layoutName(i);
+        records.push_back(Value(Value::Object{
+            {"CarPosition", Value(root + "/CarStart")},
+            {"SpawnPointCar", Value(root + "/SpawnPoint")},
+            {"LevelEnd", Value(root + "/Bay/BayVolume")},
+            {"CameraStartAngle", Value(root + "/CameraStart")},
+            {"LevelPrefab", Value(root)},
+        }));
+    }
+    return Value(Value::Object{
+        {"schemaVersion", Value(1)},
+        {"object", object("LevelManager", Value(), {component("LevelManager", {{"Levels", Value(std::move(records))}})})}});
+}
+
+}  // namespace bayline::tools

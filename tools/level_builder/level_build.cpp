@@ -1,0 +1,93 @@
+#include "level_build.hpp"
+
+#include <fstream>
+#include <regex>
+
+#include <fmt/format.h>
+
+#include "json_writer.hpp"
+#include "layout_template.hpp"
+#include "levelplay/level_map.hpp"
+
+namespace bayline::tools {
+namespace {
+
+using levelplay::LevelMap;
+
+Value point(glm::vec2 p) { return Value(Value::Array{Value(p.x), Value(p.y)}); }
+
+// What the level carousel shows of a level without building it.
+Value carouselEntry(const LevelMap& map, int index) {
+    const auto obstacles = map.cars.size() + map.cones.size() + map.movers.size() + map.walls.size();
+    return Value(Value::Object{
+        {"index", Value(index)},
+        {"layout", Value(layoutName(index))},
+        {"name", Value(map.name)},
+        {"description", Value(map.description)},
+        {"difficulty", Value(map.difficulty)},
+        {"bay", Value(Value::Object{{"at", point(map.bay.pose.at)},
+                                    {"heading", Value(map.bay.pose.headingDeg)},
+                                    {"size", point(map.bay.size)}})},
+        {"lot", Value(Value::Object{{"center", point(map.lotCenter)}, {"size", point(map.lotSize)}})},
+        {"obstacles", Value(static_cast<int>(obstacles))},
+        {"movingObstacles", Value(static_cast<int>(map.movers.size()))},
+        {"checkpoints", Value(static_cast<int>(map.checkpoints.size()))},
+        {"reverseLegs", Value(static_cast<int>(std::count_if(map.solution.begin(), map.solution.end(),
+                                                             [](const auto& leg) { return leg.reverse; })))},
+    });
+}
+
+Result<void> checkReferences(const LevelMap& map, const std::filesystem::path& assetDir) {
+    for (std::size_t i = 0; i < map.movers.size(); ++i) {
+        const auto clip = assetDir / "animations" / (map.movers[i].clip + ".json");
+        if (!std::filesystem::exists(clip))
+            return Error{fmt::format("{}: at movers[{}].clip: expected an animation under animations/ (no \"{}\")", map.file,
+                                     i, map.movers[i].clip)};
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& assetDir) {
+    auto maps = levelplay::loadLevelMaps(assetDir / "levels");
+    if (!maps) return Error{maps.error()};
+    std::vector<GeneratedFile> files;
+    Value::Array carousel;
+    for (std::size_t i = 0; i < maps->size(); ++i) {
+        const LevelMap& map = (*maps)[i];
+        if (auto r = checkReferences(map, assetDir); !r) return Error{r.error()};
+        const int index = static_cast<int>(i);
+        files.push_back({std::filesystem::path("templates") / (layoutName(index) + ".json"),
+                         prettyJson(layoutTemplate(map, index))});
+        carousel.push_back(carouselEntry(map, index));
+    }
+    const int count = static_cast<int>(maps->size());
+    files.push_back({"templates/LevelLayouts.json", prettyJson(layoutsTemplate(count))});
+    files.push_back({"templates/LevelRecords.json", prettyJson(recordsTemplate(count))});
+    files.push_back({"levels/carousel.json",
+                     prettyJson(Value(Value::Object{{"schemaVersion", Value(1)}, {"levels", Value(std::move(carousel))}}))});
+    return files;
+}
+
+Result<void> writeLevels(const std::vector<GeneratedFile>& files, const std::filesystem::path& outDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(outDir / "templates", ec);
+    std::filesystem::create_directories(outDir / "levels", ec);
+    const std::regex layoutFile(R"(Level_\d+\.json)");
+    for (const auto& entry : std::filesystem::directory_iterator(outDir / "templates", ec)) {
+        const auto relative = std::filesystem::path("templates") / entry.path().filename();
+        if (!std::regex_match(entry.path().filename().string(), layoutFile)) continue;
+        const bool made = std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.relative == relative; });
+        if (!made) std::filesystem::remove(entry.path(), ec);
+    }
+    for (const auto& f : files) {
+        const auto target = outDir / f.relative;
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out << f.text;
+        if (!out) return Error{fmt::format("cannot write {}", target.string())};
+    }
+    return {};
+}
+
+}  // namespace bayline::tools

@@ -1,0 +1,48 @@
+#pragma once
+// What the level carousel shows about each level without building it, as the level
+// builder writes it to assets/levels/carousel.json:
+//   {"schemaVersion": 1, "levels": [{"index": 0, "layout": "Level_01", "name": "First Bay",
+//     "description": "...", "difficulty": 1, "obstacles": 0, "movingObstacles": 0,
+//     "checkpoints": 0, "reverseLegs": 0, ...}]}
+// Fields the carousel does not show (bay, lot) are ignored.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.hpp"
+#include "platform/core/value.hpp"
+
+namespace bayline {
+class Assets;
+}
+
+namespace bayline::menus {
+
+struct CarouselLevel {
+    int index = 0;
+    std::string name;
+    std::string description;
+    int difficulty = 1;   // 1 (easiest) .. 10
+    int obstacles = 0;
+    int movingObstacles = 0;
+    int checkpoints = 0;
+    int reverseLegs = 0;
+};
+
+struct CarouselLevels {
+    std::vector<CarouselLevel> levels;
+    [[nodiscard]] const CarouselLevel* find(int index) const;
+};
+
+// A malformed document is refused with the file, the JSON path and what was expected.
+[[nodiscard]] Result<CarouselLevels> parseCarouselLevels(const Value& document, const std::string& file);
+
+// The shipped data, read once per asset set; a missing or bad file is logged once and
+// gives no levels.
+[[nodiscard]] std::shared_ptr<const CarouselLevels> carouselLevels(Assets& assets);
+
+// The short line of what a level asks for ("Reverse in  •  3 checkpoints").
+[[nodiscard]] std::string levelDetails(const CarouselLevel& level);
+
+}  // namespace bayline::menus

@@ -1,0 +1,27 @@
+#pragma once
+// One level's card in the carousel: its name, what it asks of the player and how hard it
+// is, filled from the level data at start.
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+
+namespace bayline::ui {
+class Image;
+class Text;
+}  // namespace bayline::ui
+
+namespace bayline::menus {
+
+class LevelCard final : public Component {
+public:
+    int index = 0;                 // level index
+    Ref<ui::Text> title;
+    Ref<ui::Text> description;
+    Ref<ui::Text> details;
+    Ref<ui::Image> difficultyBar;  // a filled image: difficulty / 10
+
+    void start() override;
+
+    static constexpr int kHardest = 10;
+};
+
+}  // namespace bayline::menus

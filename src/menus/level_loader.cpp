@@ -1,0 +1,19 @@
+#include "menus/level_loader.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/runtime.hpp"
+#include "state/keys.hpp"
+#include "state/stored_index.hpp"
+
+namespace bayline::menus {
+
+void LevelLoader::start() {
+    for (const auto& layout : Levels)
+        if (GameObject* object = layout.get()) object->setActive(false);
+    if (Levels.empty()) return;
+    // After the last challenge level the stored index points one past the end.
+    const int level = state::readStoredIndex(runtime().prefs(), state::keys::LevelId, Levels.size());
+    if (GameObject* chosen = Levels[static_cast<std::size_t>(level)].get()) chosen->setActive(true);
+}
+
+}  // namespace bayline::menus

@@ -2,6 +2,7 @@
 
 #include "cameras/cameras_module.hpp"
 #include "levelplay/levelplay_module.hpp"
+#include "menus/menus_module.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/runtime.hpp"
@@ -9,6 +10,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_module.hpp"
 #include "platform/ui/register.hpp"
+#include "settings/settings_module.hpp"
 #include "vehicle/driving_input_module.hpp"
 #include "vehicle/vehicle_effects_module.hpp"
 #include "vehicle/vehicle_module.hpp"
@@ -35,6 +37,8 @@ std::vector<app::ModuleInstaller> gameModules() {
             vehicle::registerVehicleEffectsComponents(rt.registry());
             cameras::registerCameraComponents(rt.registry());
             levelplay::registerLevelplayComponents(rt.registry());
+            menus::registerMenuComponents(rt.registry());
+            settings::registerSettingsComponents(rt.registry());
         },
     };
 }

@@ -1,0 +1,389 @@
+#include "levelplay/waypoint_driver.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "levelplay/getter.hpp"
+#include "levelplay/level_manager.hpp"
+#include "levelplay/on_colision.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "vehicle/input_system.hpp"
+#include "vehicle/vehicle_controller.hpp"
+
+namespace bayline::levelplay {
+namespace {
+
+constexpr float kDegPerRad = 57.29577951308232f;
+constexpr float kSteerDeadBand = 0.04f;    // axis units; the keys move the axis 0.05 a frame
+constexpr float kThrottleCarry = 1.3f;     // m/s a fully pressed throttle still adds once let go
+constexpr float kOverspeedBrake = 0.6f;    // m/s above the wanted speed before braking
+constexpr float kRollingBackwards = 0.3f;  // m/s the wrong way that calls for the brake
+constexpr float kOvershoot = 1.5f;         // metres past the last waypoint before giving up
+constexpr int kShiftFrames = 30;
+constexpr float kCarHalfLength = 2.1f;     // the car template's body, and a moving obstacle car's
+constexpr float kCarHalfWidth = 0.9f;
+constexpr float kMoverHalfLength = 2.1f;
+constexpr float kMoverHalfWidth = 0.9f;
+constexpr float kTrafficLookAhead = 25.0f; // metres of path checked for moving cars' lanes
+constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may still swing out
+constexpr float kWaitShort = 1.5f;         // metres short of a moving car's lane where the car waits
+constexpr float kBendStep = 1.5f;           // metres between the path samples that measure a bend
+constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car           // frames allowed for R to change the direction
+
+glm::vec2 ground(const glm::vec3& v) { return {v.x, v.z}; }
+
+}  // namespace
+
+const char* outcomeName(DriveOutcome outcome) {
+    switch (outcome) {
+        case DriveOutcome::Driving: return "driving";
+        case DriveOutcome::Parked: return "parked";
+        case DriveOutcome::Failed: return "failed";
+        case DriveOutcome::Stuck: return "stuck";
+    }
+    return "?";
+}
+
+WaypointDriver::WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings)
+    : runtime_(runtime), legs_(std::move(legs)), settings_(settings) {}
+
+std::optional<WaypointDriver::CarState> WaypointDriver::readCar() const {
+    auto* controller = vehicle::VehicleController2017::instance.get();
+    auto* input = vehicle::InputSystem::instance.get();
+    if (!controller || !input || !controller->gameObject().activeInHierarchy()) return std::nullopt;
+    const Transform& t = controller->gameObject().transform();
+    CarState car;
+    car.position = ground(t.position());
+    const glm::vec2 f = ground(t.forward());
+    car.forward = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0.0f, 1.0f);
+    car.forwardSpeed = controller->localVel.z;
+    car.reverseGear = input->reversing;
+    return car;
+}
+
+void WaypointDriver::step() {
+    if (phase_ == Phase::Done) return;
+    watchLevel();
+    if (phase_ == Phase::Done) return;
+    auto car = readCar();
+    if (!car) return;   // the level has not started yet
+    if (phase_ == Phase::WaitingForCar) {
+        if (auto* input = vehicle::InputSystem::instance.get(); input->controllType != vehicle::InputType::Keyboard) {
+            finish(DriveOutcome::Stuck, "the level runs in the on-screen input kind; the driver uses the keyboard");
+            return;
+        }
+        if (legs_.empty()) {
+            finish(DriveOutcome::Stuck, "the solution has no legs");
+            return;
+        }
+        beginLeg(*car);
+    }
+    drive(*car);
+}
+
+// The level's own signals: the park button, the result panels, the crash allowance.
+void WaypointDriver::watchLevel() {
+    auto* manager = runtime_.findObjectOfType<LevelManager>();
+    if (!manager) return;
+    if (Getter* getter = Getter::instance.get()) {
+        if (allowanceAtStart_ < 0) allowanceAtStart_ = getter->crashcount;
+        crashes_ = allowanceAtStart_ - getter->crashcount;
+    }
+    auto shows = [](const Ref<GameObject>& o) { return o.get() && o->activeInHierarchy(); };
+    if (shows(manager->levelComPanel)) {
+        finish(DriveOutcome::Parked);
+        return;
+    }
+    if (shows(manager->levelFailPanel)) {
+        finish(DriveOutcome::Failed, "the level failed");
+        return;
+    }
+    if (shows(manager->parkingBtn) && !parkPressed_) {
+        releaseKeys();
+        if (auto* ui = runtime_.service<ui::UiSystem>(); ui && ui->clickCentre(*manager->parkingBtn.get())) {
+            parkPressed_ = true;
+            phase_ = Phase::WaitingForPanel;
+        }
+    }
+}
+
+void WaypointDriver::beginLeg(const CarState& car) {
+    const SolutionLeg& leg = legs_[leg_];
+    path_.assign(1, car.position);
+    path_.insert(path_.end(), leg.points.begin(), leg.points.end());
+    along_.assign(1, 0.0f);
+    for (std::size_t i = 1; i < path_.size(); ++i) along_.push_back(along_.back() + glm::length(path_[i] - path_[i - 1]));
+    if (car.reverseGear != leg.reverse) {
+        phase_ = Phase::Shifting;
+        shiftFrames_ = 0;
+    } else {
+        phase_ = Phase::Driving;
+    }
+}
+
+void WaypointDriver::drive(const CarState& car) {
+    if (phase_ == Phase::WaitingForPanel) return;
+    const SolutionLeg& leg = legs_[leg_];
+    const bool lastLeg = leg_ + 1 == legs_.size();
+
+    if (phase_ == Phase::Shifting) {
+        holdSteer(0.0f);
+        setKey("Up", false);
+        if (std::abs(car.forwardSpeed) > settings_.standstill) {
+            setKey("Down", true);
+            return;
+        }
+        setKey("Down", false);
+        if (car.reverseGear == leg.reverse) {
+            setKey("R", false);
+            phase_ = Phase::Driving;
+            return;
+        }
+        // R flips the direction on the frame it goes down: press it, let go, look again.
+        const bool held = std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.first == "R" && k.second; });
+        setKey("R", !held);
+        if (++shiftFrames_ > kShiftFrames) finish(DriveOutcome::Stuck, "the R key did not change the direction");
+        return;
+    }
+
+    const float s = distanceAlong(car.position);
+    const float total = along_.back();
+    const float remaining = total - s;
+
+    if (phase_ == Phase::Stopping) {
+        holdSteer(0.0f);
+        setKey("Up", false);
+        setKey("Down", true);
+        if (std::abs(car.forwardSpeed) <= settings_.standstill) {
+            setKey("Down", false);
+            ++leg_;
+            beginLeg(car);
+        }
+        return;
+    }
+
+    if (!lastLeg && remaining <= settings_.stopTolerance) {
+        phase_ = Phase::Stopping;
+        setKey("Up", false);
+        setKey("Down", true);
+        return;
+    }
+    if (lastLeg && remaining < -kOvershoot) {
+        finish(DriveOutcome::Stuck, "the car went past the last waypoint and the bay never took it");
+        return;
+    }
+
+    holdSteer(leg.reverse ? reverseSteer(car) : forwardSteer(car));
+    float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
+    wanted = trafficSpeed(s, wanted);
+    holdSpeed(car, wanted);
+}
+
+// The nearest point of any segment, the last one extended past its end so that
+// overshooting reads as a distance beyond the path's length.
+float WaypointDriver::distanceAlong(glm::vec2 point) const {
+    float best = 1e30f;
+    float s = 0.0f;
+    for (std::size_t i = 0; i + 1 < path_.size(); ++i) {
+        const glm::vec2 a = path_[i];
+        const glm::vec2 ab = path_[i + 1] - a;
+        const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
+        float t = std::max(glm::dot(point - a, ab) / len2, 0.0f);
+        if (i + 2 < path_.size()) t = std::min(t, 1.0f);
+        const float d = glm::length(a + ab * t - point);
+        if (d < best) {
+            best = d;
+            s = along_[i] + t * std::sqrt(len2);
+        }
+    }
+    return s;
+}
+
+glm::vec2 WaypointDriver::pointAt(float s) const {
+    const float total = along_.back();
+    if (s >= total) {
+        const glm::vec2 lastDir = glm::normalize(path_.back() - path_[path_.size() - 2]);
+        return path_.back() + lastDir * (s - total);
+    }
+    for (std::size_t i = 0; i + 1 < path_.size(); ++i)
+        if (s <= along_[i + 1]) {
+            const float t = (s - along_[i]) / std::max(along_[i + 1] - along_[i], 1e-6f);
+            return path_[i] + (path_[i + 1] - path_[i]) * t;
+        }
+    return path_.back();
+}
+
+// Slower through the bends just ahead: the sideways acceleration stays gentle, so the
+// tyres hold the line the steering asks for.
+float WaypointDriver::cornerSpeed(float s) const {
+    float sharpest = 0.0f;   // 1/m
+    for (float at = std::max(s - kBendStep, 0.0f); at < s + kBendLookAhead; at += kBendStep * 0.5f)
+        sharpest = std::max(sharpest, std::abs(pathCurvature(at)));
+    return sharpest > 1e-4f ? std::sqrt(settings_.sideways / sharpest) : 1e9f;
+}
+
+// Forward: the front axle follows the path. The steer is the path's own bend just ahead,
+// plus the heading error, plus a pull back onto the path that softens with speed.
+float WaypointDriver::forwardSteer(const CarState& car) const {
+    const glm::vec2 front = car.position + car.forward * (settings_.wheelBase * 0.5f);
+    const float s = distanceAlong(front);
+    const glm::vec2 onPath = pointAt(s);
+    const glm::vec2 tangent = pathDirection(s);
+    const glm::vec2 right(tangent.y, -tangent.x);
+    const float offRight = glm::dot(front - onPath, right);   // metres right of the path
+    float headingError = headingOf(tangent) - headingOf(car.forward);
+    headingError = std::remainder(headingError, 360.0f);
+    const float bend = pathCurvature(s + kBendStep);            // 1/m, positive bending right
+    const float v = std::abs(car.forwardSpeed);
+    const float angleDeg = headingError + std::atan(settings_.wheelBase * bend) * kDegPerRad -
+                           std::atan(settings_.pathPull * offRight / (v + 1.0f)) * kDegPerRad;
+    return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
+}
+
+// Reverse: pure pursuit from the rear axle, which leads. The target is a look-ahead down
+// the path from the rear axle's own place on it; the circle tangent to the car's heading
+// through the target has curvature 2x / d².
+float WaypointDriver::reverseSteer(const CarState& car) const {
+    const glm::vec2 rear = car.position - car.forward * (settings_.wheelBase * 0.5f);
+    const float v = std::abs(car.forwardSpeed);
+    const glm::vec2 target = pointAt(distanceAlong(rear) + std::clamp(1.5f + 0.5f * v, 2.2f, settings_.reverseLookAhead));
+    const glm::vec2 right(car.forward.y, -car.forward.x);
+    const glm::vec2 d = target - rear;
+    const float x = glm::dot(d, right);
+    const float z = glm::dot(d, car.forward);
+    const float d2 = std::max(x * x + z * z, 1e-4f);
+    const float angleDeg = std::atan(2.0f * settings_.wheelBase * x / d2) * kDegPerRad;
+    return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
+}
+
+float WaypointDriver::maxSteerDeg() const {
+    const auto* controller = vehicle::VehicleController2017::instance.get();
+    return controller && controller->maxSteer > 0.0f ? controller->maxSteer : 43.0f;
+}
+
+glm::vec2 WaypointDriver::pathDirection(float s) const {
+    const glm::vec2 d = pointAt(s + 0.5f) - pointAt(std::max(s - 0.5f, 0.0f));
+    return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2(0.0f, 1.0f);
+}
+
+// Signed: positive where the path bends right (its heading rises).
+float WaypointDriver::pathCurvature(float s) const {
+    const glm::vec2 u = pathDirection(s - kBendStep * 0.5f);
+    const glm::vec2 w = pathDirection(s + kBendStep * 0.5f);
+    return std::remainder(headingOf(w) - headingOf(u), 360.0f) / kDegPerRad / kBendStep;
+}
+
+float WaypointDriver::targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const {
+    const float cruise = leg.speed.value_or(leg.reverse ? settings_.reverseSpeed : settings_.cruiseSpeed);
+    const float endSpeed = lastLeg ? settings_.parkingSpeed : 0.3f;
+    const float planned = std::sqrt(endSpeed * endSpeed + 2.0f * settings_.braking * std::max(remaining, 0.0f));
+    return std::min(cruise, planned);
+}
+
+// Moving obstacle cars shuttle along straight lanes. Where the path ahead crosses one's
+// lane, the car goes only if it can be across before that car arrives, or once that car
+// has passed; otherwise it stops short of the lane. Returns the speed that allows.
+float WaypointDriver::trafficSpeed(float s, float wanted) {
+    const float dt = std::max(runtime_.time().deltaTime, 1e-4f);
+    std::vector<SeenMover> seen;
+    float allowed = wanted;
+    for (auto* mover : runtime_.findObjectsOfType<stoponcolision>()) {
+        const GameObject* o = &mover->gameObject();
+        const glm::vec2 at = ground(o->transform().position());
+        // Its lane runs the way it last moved: it turns round on the spot at each end.
+        glm::vec2 velocity(0.0f);
+        glm::vec2 laneDir = ground(o->transform().forward());
+        laneDir = glm::length(laneDir) > 1e-4f ? glm::normalize(laneDir) : glm::vec2(0.0f, 1.0f);
+        for (const auto& last : moverSeen_)
+            if (last.object == o) {
+                velocity = (at - last.position) / dt;
+                laneDir = last.laneDirection;
+            }
+        const float moverSpeed = glm::length(velocity);
+        if (moverSpeed > 0.2f) laneDir = velocity / moverSpeed;
+        seen.push_back({o, at, laneDir});
+        const glm::vec2 laneSide(laneDir.y, -laneDir.x);
+
+        // Where the car's path is inside the lane's band (the car may lie any way round in it).
+        const float band = kMoverHalfWidth + kCarHalfLength + settings_.moverClearance;
+        float enter = -1.0f, leave = -1.0f;
+        glm::vec2 crossing(0.0f);
+        for (float at_s = s; at_s < s + kTrafficLookAhead; at_s += 0.25f) {
+            const glm::vec2 p = pointAt(at_s);
+            if (std::abs(glm::dot(p - at, laneSide)) < band) {
+                if (enter < 0.0f) {
+                    enter = at_s;
+                    crossing = p;
+                }
+                leave = at_s;
+            } else if (enter >= 0.0f) {
+                break;
+            }
+        }
+        if (enter < 0.0f) continue;                 // this lane is not on the way
+        const bool inside = enter <= s + 0.01f;
+        if (inside) continue;                       // never stop inside a lane: go on across
+        // The mover's distance to the crossing along its lane: positive while it comes closer.
+        const float ahead = glm::dot(crossing - at, laneDir);
+        const float reach = kMoverHalfLength + kCarHalfWidth + settings_.moverClearance;
+        const float carSpeed = std::max(wanted, 1.5f);
+        const float clearTime = (leave - s) / carSpeed + 1.0f;
+        bool safe;
+        if (moverSpeed <= 0.2f) safe = std::abs(ahead) > reach + kStillMoverRange;   // standing or turning
+        else if (ahead < -reach) safe = true;                                       // it has gone by
+        else safe = ahead > reach && (ahead - reach) / moverSpeed > clearTime;      // time to go first
+        if (!safe) {
+            const float room = enter - s - kWaitShort;
+            allowed = std::min(allowed, room > 0.0f ? std::sqrt(2.0f * settings_.braking * room) * 0.8f : 0.0f);
+        }
+    }
+    moverSeen_ = std::move(seen);
+    return allowed;
+}
+
+void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
+    const bool reverse = legs_[leg_].reverse;
+    const float v = reverse ? -car.forwardSpeed : car.forwardSpeed;
+    if (wanted <= 0.01f || v < -kRollingBackwards) {
+        setKey("Up", false);
+        setKey("Down", true);
+        return;
+    }
+    const auto* input = runtime_.service<input::Input>();
+    const float pressed = input ? std::max(input->getAxis("Vertical"), 0.0f) : 0.0f;
+    const bool brake = v > wanted + kOverspeedBrake;
+    setKey("Down", brake);
+    setKey("Up", !brake && v + kThrottleCarry * pressed < wanted);
+}
+
+void WaypointDriver::holdSteer(float wanted) {
+    const auto* input = runtime_.service<input::Input>();
+    const float now = input ? input->getAxis("Horizontal") : 0.0f;
+    setKey("Right", wanted > now + kSteerDeadBand);
+    setKey("Left", wanted < now - kSteerDeadBand);
+}
+
+void WaypointDriver::setKey(const char* name, bool down) {
+    auto it = std::find_if(keys_.begin(), keys_.end(), [name](const auto& k) { return k.first == name; });
+    if (it == keys_.end()) it = keys_.insert(keys_.end(), {name, false});
+    if (it->second == down) return;
+    it->second = down;
+    if (auto* input = runtime_.service<input::Input>()) (void)input->setKeyState(name, down);
+}
+
+void WaypointDriver::releaseKeys() {
+    for (auto& [name, down] : keys_)
+        if (down) setKey(name.c_str(), false);
+}
+
+void WaypointDriver::finish(DriveOutcome outcome, std::string note) {
+    releaseKeys();
+    outcome_ = outcome;
+    note_ = std::move(note);
+    phase_ = Phase::Done;
+}
+
+}  // namespace bayline::levelplay

@@ -1,0 +1,128 @@
+#pragma once
+// The waypoint driver: plays a level by itself, as a player at the keyboard would.
+//
+// Each frame it reads the car (pose, speed, the chosen direction) and the level's panels,
+// and decides which keys are held for the next frame through the input service: Up for
+// the throttle, Down to brake, Left and Right to steer, R to change direction. It never
+// writes the car's or the input's fields. When the park button shows, it presses it
+// through the UI, as a finger or the mouse would.
+//
+// A solution (the level map's "solution") is a list of legs, each driven forward or in
+// reverse through its waypoints. Steering is pure pursuit: the front wheels aim the rear
+// axle along the circle through a point a little further down the path (the same
+// geometry holds in reverse). Speed follows a profile that slows towards the end of each
+// leg: a leg that ends in a change of direction stops there; the last leg rolls into the
+// bay at parking speed. Where the path crosses a moving obstacle car's lane, the driver
+// waits short of it until it can cross in time.
+//
+// Only the keyboard input kind is driven: in the on-screen kind keys do nothing, and the
+// driver reports that it cannot drive.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "levelplay/level_map.hpp"
+
+namespace bayline {
+class Runtime;
+class GameObject;
+}  // namespace bayline
+
+namespace bayline::levelplay {
+
+struct DriverSettings {
+    float cruiseSpeed = 4.0f;        // m/s where a leg sets none
+    float reverseSpeed = 2.0f;       // m/s in reverse where a leg sets none
+    float parkingSpeed = 1.4f;       // m/s rolling into the bay (accepted at 5.7 m/s or less)
+    float braking = 1.2f;            // m/s² the speed profile plans with
+    float sideways = 1.2f;           // m/s² of cornering the speed through bends allows
+    float pathPull = 1.5f;           // how hard the steering pulls the front axle back onto the path
+    float reverseLookAhead = 2.8f;
+    float wheelBase = 2.7f;          // the car template's axles are 1.35 m either side of its centre
+    float stopTolerance = 0.25f;     // metres short of a leg's end that count as there
+    float standstill = 0.12f;        // m/s below which the car counts as stopped
+    float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
+};
+
+enum class DriveOutcome {
+    Driving,      // still on the way
+    Parked,       // the success panel shows
+    Failed,       // the failure panel shows
+    Stuck,        // the route ended and the bay never accepted the car, or it cannot be driven
+};
+
+[[nodiscard]] const char* outcomeName(DriveOutcome outcome);
+
+class WaypointDriver {
+public:
+    WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings = {});
+
+    // Once per frame, between frames: reads the level and sets the keys the next frame sees.
+    void step();
+
+    [[nodiscard]] DriveOutcome outcome() const { return outcome_; }
+    [[nodiscard]] std::size_t legIndex() const { return leg_; }
+    [[nodiscard]] std::size_t legCount() const { return legs_.size(); }
+    [[nodiscard]] const std::string& note() const { return note_; }   // why it is stuck
+    [[nodiscard]] bool parkButtonPressed() const { return parkPressed_; }
+    // Collisions counted against the crash allowance so far.
+    [[nodiscard]] int crashes() const { return crashes_; }
+
+    // Lets go of every key this driver holds (the run is over, or it is being removed).
+    void releaseKeys();
+
+private:
+    enum class Phase { WaitingForCar, Driving, Stopping, Shifting, WaitingForPanel, Done };
+
+    struct CarState {
+        glm::vec2 position{0.0f};    // the car's centre on the ground
+        glm::vec2 forward{0.0f, 1.0f};
+        float forwardSpeed = 0.0f;   // m/s along the car's nose; negative rolling backwards
+        bool reverseGear = false;    // the direction the player chose (R)
+    };
+
+    [[nodiscard]] std::optional<CarState> readCar() const;
+    void watchLevel();
+    void drive(const CarState& car);
+    void beginLeg(const CarState& car);
+    [[nodiscard]] float distanceAlong(glm::vec2 point) const;
+    [[nodiscard]] glm::vec2 pointAt(float distanceAlong) const;   // straight on past the end
+    [[nodiscard]] float cornerSpeed(float distanceAlong) const;
+    [[nodiscard]] float forwardSteer(const CarState& car) const;
+    [[nodiscard]] float reverseSteer(const CarState& car) const;
+    [[nodiscard]] float maxSteerDeg() const;
+    [[nodiscard]] glm::vec2 pathDirection(float distanceAlong) const;
+    [[nodiscard]] float pathCurvature(float distanceAlong) const;
+    [[nodiscard]] float targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const;
+    [[nodiscard]] float trafficSpeed(float distanceAlong, float wanted);
+    void holdSpeed(const CarState& car, float wanted);
+    void holdSteer(float wanted);
+    void setKey(const char* name, bool down);
+    void finish(DriveOutcome outcome, std::string note = {});
+
+    Runtime& runtime_;
+    std::vector<SolutionLeg> legs_;
+    DriverSettings settings_;
+    Phase phase_ = Phase::WaitingForCar;
+    DriveOutcome outcome_ = DriveOutcome::Driving;
+    std::string note_;
+
+    std::size_t leg_ = 0;
+    std::vector<glm::vec2> path_;   // the current leg from where it began
+    std::vector<float> along_;      // distance along path_ at each of its points
+    int shiftFrames_ = 0;
+    bool parkPressed_ = false;
+    int crashes_ = 0;
+    int allowanceAtStart_ = -1;
+    struct SeenMover {
+        const GameObject* object = nullptr;
+        glm::vec2 position{0.0f};        // last frame's, for its velocity
+        glm::vec2 laneDirection{0.0f};   // the way it last moved
+    };
+    std::vector<SeenMover> moverSeen_;
+    std::vector<std::pair<std::string, bool>> keys_;                   // keys this driver holds
+};
+
+}  // namespace bayline::levelplay

@@ -1,0 +1,95 @@
+#include "levelplay/level_demo.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "levelplay/level_map.hpp"
+#include "levelplay/waypoint_driver.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/service.hpp"
+#include "state/keys.hpp"
+
+namespace bayline::levelplay {
+namespace {
+
+constexpr int kLevelScene = 1;
+constexpr float kTimeLimit = 180.0f;    // seconds of play before the demo gives up
+constexpr float kShowResult = 2.5f;     // seconds the result stays on screen in the window
+
+// Steps the driver once a frame, after the frame's own work, so the keys it sets are read
+// at the next input poll exactly as a player's would be.
+class DemoPilot final : public Service {
+public:
+    explicit DemoPilot(std::ostream& out) : out_(out) {}
+
+    void sceneActivated(Runtime& runtime, Scene& scene) override {
+        driver_.reset();
+        if (reported_ || scene.buildIndex() != kLevelScene) return;
+        const auto file = runtime.assets().root() / "levels" / levelMapFileName(kDemoLevel);
+        auto map = loadLevelMap(file);
+        if (!map) {
+            report(runtime, fmt::format("demo: cannot read the level map: {}", map.error()));
+            return;
+        }
+        name_ = map->name;
+        started_ = runtime.time().time;
+        driver_ = std::make_unique<WaypointDriver>(runtime, map->solution);
+        out_ << fmt::format("demo: level {} \"{}\", {} legs\n", kDemoLevel + 1, name_, map->solution.size()) << std::flush;
+    }
+
+    void afterUpdate(Runtime& runtime) override {
+        if (reported_) {
+            if (runtime.headless() || runtime.time().unscaledTime - reportedAt_ >= kShowResult) runtime.requestQuit();
+            return;
+        }
+        if (!driver_) return;
+        driver_->step();
+        const double played = runtime.time().time - started_;
+        if (driver_->outcome() == DriveOutcome::Driving && played < kTimeLimit) return;
+        std::string line = fmt::format("demo: level {} \"{}\": {} after {:.1f} s, {} collision{}", kDemoLevel + 1, name_,
+                                       driver_->outcome() == DriveOutcome::Driving ? "out of time" : outcomeName(driver_->outcome()),
+                                       played, driver_->crashes(), driver_->crashes() == 1 ? "" : "s");
+        if (!driver_->note().empty()) line += "; " + driver_->note();
+        driver_->releaseKeys();
+        report(runtime, line);
+    }
+
+private:
+    void report(Runtime& runtime, const std::string& line) {
+        out_ << line << "\n" << std::flush;
+        log::info("demo", "{}", line.substr(line.find(": ") + 2));
+        reported_ = true;
+        reportedAt_ = runtime.time().unscaledTime;
+    }
+
+    std::ostream& out_;
+    std::unique_ptr<WaypointDriver> driver_;
+    std::string name_;
+    double started_ = 0.0;
+    bool reported_ = false;
+    double reportedAt_ = 0.0;
+};
+
+}  // namespace
+
+void prepareDemo(app::Options& options, std::vector<std::function<void(Runtime&)>>& modules, std::ostream& out) {
+    options.scene = std::to_string(kLevelScene);
+    options.touch = false;   // the driver uses the keyboard input kind
+    if (!options.dataDir) {
+        auto folder = std::filesystem::temp_directory_path() / fmt::format("bayline-demo-{}", ::getpid());
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        options.dataDir = folder;
+    }
+    modules.push_back([&out](Runtime& runtime) {
+        runtime.prefs().setInt(state::keys::CurrentLevel, kDemoLevel);
+        runtime.addService(std::make_unique<DemoPilot>(out));
+    });
+}
+
+}  // namespace bayline::levelplay

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_modules.hpp"
+#include "levelplay/level_demo.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/app/options.hpp"
 #include "platform/app/window_runner.hpp"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
         std::cout << "bayline " << BAYLINE_VERSION << "\n";
         return 0;
     }
-    const auto modules = bayline::gameModules();
+    auto modules = bayline::gameModules();
+    if (options->demo) bayline::levelplay::prepareDemo(*options, modules, std::cout);
     if (options->headless) return bayline::app::runHeadless(*options, modules);
     return bayline::app::runWindowed(*options, modules);
 }

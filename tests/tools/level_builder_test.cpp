@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "level_build.hpp"
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
     BadMap{"EXTRA", R"("difficulty": 11,)", "level_01.json: at difficulty: expected a whole number from 1 to 10"},
     BadMap{"SOLUTION", R"([{"drive": "sideways", "to": [[0, 1]]}])",
            "level_01.json: at solution[0].drive: expected \"forward\" or \"reverse\""},
-    BadMap{"SOLUTION", "[]", "level_01.json: at solution: expected at least one leg"}));
+    BadMap{"SOLUTION", "[]", "level_01.json: at solution: expected at least one leg"}),
+    [](const auto& info) { return fmt::format("{}{}", info.param.part, info.index); });
 
 TEST(LevelBuilder, RefusesAGapInTheNumbering) {
     test::TempDir dir;

@@ -51,6 +51,7 @@ TEST_F(SoundTest, SwitchStopsAndStartsTheMusicAndSilencesClicks) {
     game.act(std::string("click ") + kToggle);
     EXPECT_EQ(number("get-pref int Sound"), 0);
     EXPECT_FALSE(musicPlays());
+    game.act("seconds 1");   // the Settings button's own click dies away
     game.act("click Canvas/SettingsPanel/Window/Done");
     EXPECT_FALSE(clickPlays()) << "clicks stay silent while sound is off";
 

@@ -10,7 +10,7 @@
 
 namespace bayline::menus {
 
-void LevelCard::start() {
+void LevelCard::awake() {
     const auto data = carouselLevels(runtime().assets());
     const CarouselLevel* level = data->find(index);
     // A level the data does not know yet still gets a readable card.

@@ -1,6 +1,7 @@
 #pragma once
 // One level's card in the carousel: its name, what it asks of the player and how hard it
-// is, filled from the level data at start.
+// is, filled from the level data when the card first shows (at once, so a card never
+// shows a frame without its texts).
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
@@ -19,7 +20,7 @@ public:
     Ref<ui::Text> details;
     Ref<ui::Image> difficultyBar;  // a filled image: difficulty / 10
 
-    void start() override;
+    void awake() override;
 
     static constexpr int kHardest = 10;
 };

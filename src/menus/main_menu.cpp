@@ -7,8 +7,10 @@
 namespace bayline::menus {
 
 void MainMenu::LoadLevel(const std::string& name) {
-    if (GameObject* overlay = Loading.get()) overlay->setActive(true);
-    (void)runtime().loadScene(name);   // an unknown name is logged and the menu stays
+    GameObject* overlay = Loading.get();
+    if (overlay) overlay->setActive(true);
+    // An unknown name is logged and the menu stays usable rather than hidden for good.
+    if (!runtime().loadScene(name) && overlay) overlay->setActive(false);
 }
 
 void MainMenu::Exit() {

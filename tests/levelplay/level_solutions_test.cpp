@@ -6,7 +6,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "levelplay/checkpoints.hpp"
 #include "levelplay/level_map.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/runtime.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "support/game_session.hpp"
 
@@ -25,6 +28,7 @@ struct SolutionRun {
     DriveOutcome outcome = DriveOutcome::Driving;
     int frames = 0;
     int crashes = 0;
+    int checkpointsLeft = 0;   // markers of the level's route not driven through
     std::string note;
 };
 
@@ -42,6 +46,11 @@ SolutionRun playSolution(int levelIndex) {
         session.host().fixedFrame();
     }
     run.outcome = driver.outcome();
+    const std::string route = fmt::format("Levels/Level_{:02}/Checkpoints", levelIndex + 1);
+    if (GameObject* o = session.runtime().findPath(route)) {
+        if (auto* manager = o->getComponent<CheckpointManager>())
+            run.checkpointsLeft = static_cast<int>(manager->checkpoints.size()) - manager->currentCheckpoint;
+    }
     run.crashes = driver.crashes();
     run.note = driver.note();
     return run;
@@ -54,6 +63,7 @@ TEST_P(LevelSolution, ParksWithinTheCrashAllowance) {
     EXPECT_EQ(run.outcome, DriveOutcome::Parked)
         << "level index " << GetParam() << ": " << outcomeName(run.outcome) << " after " << run.frames << " frames, "
         << run.crashes << " crashes; " << run.note;
+    EXPECT_EQ(run.checkpointsLeft, 0) << "level index " << GetParam() << ": the route was not driven to its end";
     RecordProperty("frames", run.frames);
     RecordProperty("crashes", run.crashes);
     fmt::print("level index {}: {} after {} frames, {} crashes\n", GetParam(), outcomeName(run.outcome), run.frames,

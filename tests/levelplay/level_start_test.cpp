@@ -63,13 +63,13 @@ TEST_F(LevelStartTest, StoredLevelAndColourChooseLayoutAndPaint) {
 
 TEST_F(LevelStartTest, OutOfRangeStoredIndicesAreClampedAndLogged) {
     test::LogRecorder log;
-    startLevel({"int CurrentLevel 4", "int CurrentColor -1"});   // next level after the last layout
-    EXPECT_EQ(number("get LevelManager LevelManager.Currentlevel"), 3);
-    EXPECT_TRUE(active("Levels/Level_04"));
+    startLevel({"int CurrentLevel 50", "int CurrentColor -1"});   // next level after the last layout
+    EXPECT_EQ(number("get LevelManager LevelManager.Currentlevel"), 49);
+    EXPECT_TRUE(active("Levels/Level_50"));
     EXPECT_EQ(bodyColour(), manager().carColors[0]);
-    EXPECT_TRUE(log.contains("CurrentLevel = 4 is outside"));
+    EXPECT_TRUE(log.contains("CurrentLevel = 50 is outside"));
     EXPECT_TRUE(log.contains("CurrentColor = -1 is outside"));
-    EXPECT_EQ(number("get-pref int CurrentLevel"), 4) << "the stored value itself is left alone";
+    EXPECT_EQ(number("get-pref int CurrentLevel"), 50) << "the stored value itself is left alone";
 }
 
 TEST_F(LevelStartTest, LevelLabelUsesTheZeroFormUpToTheEighthLevel) {

@@ -47,7 +47,7 @@ TEST_F(CarouselScreenTest, ShowsTheCardTheLabelThePaintsAndTheRepaintedCar) {
     ASSERT_EQ(image.height, 720);
 
     // The level's card on the left with its green PLAY button (level 1 is always open).
-    const int green = countPixels(image, {60, 440}, {490, 540}, [](Pixel p) {
+    const int green = countPixels(image, {60, 470}, {490, 560}, [](Pixel p) {
         return p.g > 130 && p.g > p.r + 60 && p.g > p.b + 40;
     });
     EXPECT_GT(green, 20000) << "the unlocked level's play button";

@@ -57,6 +57,30 @@ TEST(ConsoleScriptTest, LevelFlowFromTheStore) {
     EXPECT_EQ(run.status, 2) << "a failed command makes the run exit with status 2";
 }
 
+TEST(ConsoleScriptTest, KeyboardDriveIntoTheBayParksAndUnlocksTheNextLevel) {
+    bayline::test::TempDir data;
+    const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --script " +
+                                BAYLINE_TEST_FIXTURES + "/scripts/park_first_level.txt");
+    const std::vector<std::string> expected = {
+        R"({"line": 2, "cmd": "set-pref", "ok": true})",
+        R"({"line": 3, "cmd": "load", "ok": true})",
+        R"({"line": 4, "cmd": "key", "ok": true})",
+        R"({"line": 5, "cmd": "frames", "ok": true})",
+        R"({"line": 6, "cmd": "key", "ok": true})",
+        R"({"line": 7, "cmd": "seconds", "ok": true})",
+        R"({"line": 8, "cmd": "get", "value": true})",
+        R"({"line": 9, "cmd": "get", "value": true})",
+        R"({"line": 10, "cmd": "click", "ok": true})",
+        R"({"line": 11, "cmd": "get", "value": true})",
+        R"({"line": 12, "cmd": "seconds", "ok": true})",
+        R"({"line": 13, "cmd": "get", "value": true})",
+        R"({"line": 14, "cmd": "get-pref", "value": 1})",
+        R"({"line": 15, "cmd": "get-pref", "value": 0})",
+    };
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(ConsoleScriptTest, StartErrorsExitWithStatusOne) {
     bayline::test::TempDir data;
     const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --scene NoSuchScene --script -");

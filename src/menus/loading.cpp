@@ -35,6 +35,9 @@ Sequence Loading::LoadingSequence() {
         }
         co_await nextFrame();
     }
+    // A load that failed (logged by the runtime) must not leave the device spinning.
+    if (!load->error().empty())
+        if (auto* device = runtime().service<device::Device>()) device->stopBusyIndicator();
 }
 
 }  // namespace bayline::menus

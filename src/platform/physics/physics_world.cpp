@@ -955,8 +955,37 @@ void PhysicsWorld::Impl::forEachBodyParentsFirst(F&& f) {
     for (auto& [depth, b] : children) f(*b);
 }
 
+bool PhysicsWorld::Impl::finiteMotion(const btRigidBody& body) {
+    const btTransform& t = body.getWorldTransform();
+    const btVector3& o = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    const btVector3& v = body.getLinearVelocity();
+    const btVector3& w = body.getAngularVelocity();
+    for (const btScalar x : {o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(), v.z(), w.x(), w.y(), w.z()})
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+// A body whose solve went bad (not-a-number or infinite pose or velocity) would carry the
+// fault into its object and every camera following it: it goes back to its last good pose,
+// at rest, with one error in the log.
+void PhysicsWorld::Impl::recoverFromNonFiniteMotion(detail::BodyRec& b) {
+    log::error("physics", "body of \"{}\" reached a non-finite pose or velocity; put back at rest where it last was",
+               b.gameObject->name);
+    b.body->setCenterOfMassTransform(toBt(b.curPosition, b.curRotation) * b.comOffset);
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    // Contacts made during the bad step hold bad points; they are rebuilt from the good pose.
+    if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+    world->updateSingleAabb(b.body.get());
+}
+
 void PhysicsWorld::Impl::afterStep(float /*dt*/) {
     forEachBodyParentsFirst([this](BodyRec& b) {
+        if (!finiteMotion(*b.body)) recoverFromNonFiniteMotion(b);
         const btTransform frame = objectFrame(b);
         const glm::vec3 pos = fromBt(frame.getOrigin());
         const glm::quat rot = glm::normalize(fromBt(frame.getRotation()));

@@ -213,6 +213,8 @@ struct PhysicsWorld::Impl {
     void processPending();
     void syncBeforeStep(float dt);
     void step(float dt);
+    static bool finiteMotion(const btRigidBody& body);
+    void recoverFromNonFiniteMotion(detail::BodyRec& b);
     void afterStep(float dt);
     void deliverContacts(float dt);
     void showInterpolated();

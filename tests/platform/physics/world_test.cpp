@@ -55,6 +55,24 @@ TEST(Falling, ACrateLandsFlatOnTheFloor) {
     EXPECT_NEAR(crate.position().x, 4.0f, 0.01f);
 }
 
+TEST(Falling, ABodyWhoseMotionTurnsNonFiniteIsPutBackAtRest) {
+    PhysicsScene scene("falling.json");
+    scene.seconds(1.0f);
+    auto& ball = scene.get<Rigidbody>("Ball");
+    const glm::vec3 before = ball.position();
+    {
+        bayline::test::LogRecorder log;
+        bayline::test::ExpectLogError expected;
+        ball.velocity = glm::vec3(std::nanf(""), 0.0f, 0.0f);
+        scene.frames(3);
+        EXPECT_TRUE(log.contains("non-finite"));
+    }
+    EXPECT_TRUE(std::isfinite(scene.object("Ball").transform().position().x));
+    EXPECT_LT(glm::distance(ball.position(), before), 0.1f);
+    scene.seconds(1.0f);
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.02f) << "it goes on as a normal body";
+}
+
 TEST(Layers, AnIgnoredLayerPairPassesThroughAndTheOtherLands) {
     PhysicsScene scene("layers.json");
     scene.world().ignoreLayerCollision(8, 10);

@@ -1,4 +1,5 @@
 #include "levelplay/getter.hpp"
+#include "levelplay/level_index.hpp"
 
 #include "platform/core/runtime.hpp"
 #include "state/keys.hpp"
@@ -9,7 +10,7 @@ Ref<Getter> Getter::instance;
 
 void Getter::awake() {
     if (!instance) instance.reset(this);
-    const int level = runtime().prefs().getInt(state::keys::CurrentLevel);
+    const int level = storedLevelIndex(runtime());
     crashcount = level < kFirstStrictLevel ? 2 : 1;
 }
 

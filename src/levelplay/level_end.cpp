@@ -2,6 +2,7 @@
 
 #include "ads/ad_requests.hpp"
 #include "levelplay/getter.hpp"
+#include "levelplay/level_index.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -67,7 +68,7 @@ Sequence LevelEnd::passSequence() {
         }
     }
     setActive(ParkingBtn, false);
-    CurrentLevel = prefs.getInt(state::keys::CurrentLevel);
+    CurrentLevel = storedLevelIndex(runtime());
     const int next = CurrentLevel + 1;
     co_await wait(kPassMessageSeconds);
     getter = Getter::instance.get();   // looked up again: nothing is held across a wait

@@ -4,6 +4,7 @@
 
 #include "ads/ad_requests.hpp"
 #include "levelplay/getter.hpp"
+#include "levelplay/level_index.hpp"
 #include "levelplay/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/animator.hpp"
@@ -78,9 +79,7 @@ void OnColision::onCollisionEnter(const Collision& collision) {
     if (!g) return;
     g->crashcount -= 1;
     showLabel();
-    // The raw stored index is enough here: clamping it to the level list never moves it
-    // across the lenient limit.
-    const int level = runtime().prefs().getInt(state::keys::CurrentLevel);
+    const int level = storedLevelIndex(runtime());
     if (g->crashcount > 0 && level <= kLastLenientLevel) return;
 
     incolision = true;

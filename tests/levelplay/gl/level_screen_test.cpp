@@ -1,0 +1,65 @@
+// A level in play as the game's window draws it: the painted car behind the bay, the HUD
+// at the top, and the success panel once the car is parked.
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/image.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using Pixel = glm::u8vec4;
+
+int countPixels(const bayline::render::Image& image, glm::ivec2 from, glm::ivec2 to,
+                const std::function<bool(Pixel)>& match) {
+    int n = 0;
+    for (int y = from.y; y < to.y; ++y)
+        for (int x = from.x; x < to.x; ++x) n += match(image.at(x, y)) ? 1 : 0;
+    return n;
+}
+bool white(Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
+
+class LevelScreenTest : public ::testing::Test {
+protected:
+    bayline::render::Image run(const std::string& lines) {
+        const auto script = dir.path() / "script.txt";
+        const auto shot = dir.path() / "level.png";
+        std::ofstream(script) << lines << "screenshot " << shot.string() << "\n";
+        const std::string command = std::string(BAYLINE_EXE) + " --windowed --size 1280x720 --scene 0 --data-dir " +
+                                    (dir.path() / "data").string() + " --script " + script.string() + " > " +
+                                    (dir.path() / "out.txt").string() + " 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        auto image = bayline::render::readImageFile(shot);
+        EXPECT_TRUE(image) << (image ? "" : image.error());
+        return image ? image.value() : bayline::render::Image{};
+    }
+    bayline::test::TempDir dir;
+};
+
+TEST_F(LevelScreenTest, TheBlueCarDrivesUnderTheHud) {
+    const auto image = run("set-pref int CurrentColor 1\nload Level\nkey down Up\nframes 60\nkey up Up\nframes 10\n");
+    ASSERT_EQ(image.width, 1280);
+    const int blueCar = countPixels(image, {440, 300}, {840, 600}, [](Pixel p) { return p.b > p.r + 80 && p.b > p.g + 40; });
+    EXPECT_GT(blueCar, 20000) << "the car in the stored paint, seen from behind";
+    EXPECT_GT(countPixels(image, {480, 15}, {800, 85}, white), 1500) << "the level label";
+    const int crashPanel = countPixels(image, {30, 25}, {190, 95}, [](Pixel p) { return p.r > 200 && p.g > 150 && p.b < 110; });
+    EXPECT_GT(crashPanel, 150) << "the yellow crash allowance";
+    const int asphalt = countPixels(image, {0, 620}, {1280, 720}, [](Pixel p) {
+        return p.r > 40 && p.r < 90 && std::abs(p.r - p.b) < 20;
+    });
+    EXPECT_GT(asphalt, 60000) << "the lot under the car";
+}
+
+TEST_F(LevelScreenTest, ParkingShowsTheSuccessPanel) {
+    const auto image = run("load Level\nkey down Up\nframes 150\nkey up Up\nseconds 8\nclick Canvas/ParkBtn\nseconds 2.5\n");
+    const int greenTitle = countPixels(image, {340, 150}, {940, 240}, [](Pixel p) { return p.g > 200 && p.r < 190 && p.b < 190; });
+    EXPECT_GT(greenTitle, 2000) << "\"Level Complete\"";
+    const int nextButton = countPixels(image, {490, 280}, {790, 360}, [](Pixel p) { return p.g > 120 && p.g > p.r + 50; });
+    EXPECT_GT(nextButton, 8000) << "the green next-level button";
+}
+
+}  // namespace

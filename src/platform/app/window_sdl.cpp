@@ -159,6 +159,22 @@ bool Window::setVSync(int count) {
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::rumble() {
+    for (auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, 0xA000, 0xC000, 250);
+}
+
+bool Window::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    log::warn("app", "could not open {}: {}", url, SDL_GetError());
+    return false;
+}
+
+bool Window::hasTouchScreen() {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    return false;
+}
+
 WindowEvents Window::pump(input::Input* input, glm::ivec2 screen) {
     WindowEvents seen;
     int windowW = 1, windowH = 1;

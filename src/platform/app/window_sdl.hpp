@@ -44,6 +44,13 @@ public:
     bool setVSync(int count);
     void swap();
 
+    // A short rumble of every connected game controller (the desktop's vibration).
+    void rumble();
+    // Opens an address in the system's browser; false when the system could not.
+    static bool openUrl(const std::string& url);
+    // True when a touch screen (not a touchpad) is attached.
+    [[nodiscard]] static bool hasTouchScreen();
+
     // Handles the pending events. Device input goes to input (when non-null), positions
     // mapped onto a screen of screenSize pixels (origin bottom left).
     WindowEvents pump(input::Input* input, glm::ivec2 screenSize);

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/app/console.hpp"
+#include "platform/app/record_replay.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/data_folder.hpp"
@@ -43,6 +44,12 @@ GameHost::~GameHost() {
     store_.reset();
 }
 
+void GameHost::frame(float dt) {
+    if (recorder_) recorder_->beforeFrame();
+    runtime_->frame(dt);
+    if (recorder_) recorder_->afterFrame(dt);
+}
+
 Result<void> GameHost::start(const std::optional<std::string>& scene) {
     const std::string wanted = scene.value_or("0");
     auto index = runtime_->buildIndexOf(wanted);
@@ -54,7 +61,13 @@ Result<void> GameHost::start(const std::optional<std::string>& scene) {
 }
 
 int runHeadless(const Options& options, const std::vector<ModuleInstaller>& modules) {
+    Recorder recorder;   // outlives the host, whose teardown still uses the store
     GameHost host(options, modules);
+    if (options.record)
+        if (auto r = recorder.start(*options.record, host, options.scene); !r) {
+            log::error("app", "cannot record: {}", r.error());
+            return 1;
+        }
     if (auto r = host.start(options.scene); !r) {
         log::error("app", "cannot start: {}", r.error());
         return 1;
@@ -62,6 +75,7 @@ int runHeadless(const Options& options, const std::vector<ModuleInstaller>& modu
     if (!options.script) {
         // No script: play until the game asks to quit.
         while (!host.runtime().quitRequested()) host.fixedFrame();
+        recorder.finish();
         return 0;
     }
     std::ifstream file;
@@ -78,9 +92,11 @@ int runHeadless(const Options& options, const std::vector<ModuleInstaller>& modu
     std::string line;
     int number = 0;
     while (std::getline(*in, line)) {
+        recorder.consoleLine(line);
         console.execute(line, ++number);
         if (host.runtime().quitRequested()) break;
     }
+    recorder.finish();
     return console.anyFailed() ? 2 : 0;
 }
 

@@ -11,6 +11,8 @@
 
 namespace bayline::app {
 
+class Recorder;
+
 // Installs one module into a runtime: registers components, asset loaders, services.
 using ModuleInstaller = std::function<void(Runtime&)>;
 
@@ -25,8 +27,12 @@ public:
     [[nodiscard]] const std::filesystem::path& dataFolder() const { return dataFolder_; }
     // Loads the start scene (--scene, else build index 0) and runs its first frame.
     Result<void> start(const std::optional<std::string>& scene);
-    // One frame of the fixed 1/60 s delta used by headless, scripted and recorded runs.
-    void fixedFrame() { runtime_->frame(kFixedDelta); }
+    // One frame; every frame of a run comes through here, so a recording sees each one.
+    void frame(float dt);
+    // One frame of the fixed 1/60 s delta used by headless and scripted runs.
+    void fixedFrame() { frame(kFixedDelta); }
+    // The recorder that writes this run down (record_replay.hpp), or null.
+    void setRecorder(Recorder* recorder) { recorder_ = recorder; }
 
     static constexpr float kFixedDelta = 1.0f / 60.0f;
 
@@ -34,12 +40,14 @@ private:
     std::filesystem::path dataFolder_;
     std::unique_ptr<PrefStore> store_;
     std::unique_ptr<Runtime> runtime_;
+    Recorder* recorder_ = nullptr;
 };
 
 // The asset folder: --assets, else $BAYLINE_ASSETS, else the folder the build was made from.
 [[nodiscard]] std::filesystem::path assetFolder(const Options& options);
 
-// Runs a headless game: the script's commands (or, with none, until the game quits).
+// Runs a headless game: the script's commands (or, with none, until the game quits);
+// --record writes the run down.
 // Returns the process exit status: 0, 2 when a console command failed, 1 on a start-up error.
 int runHeadless(const Options& options, const std::vector<ModuleInstaller>& modules);
 

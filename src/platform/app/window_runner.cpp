@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/app/console.hpp"
+#include "platform/app/record_replay.hpp"
 #include "platform/app/window_sdl.hpp"
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
@@ -92,6 +93,7 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
     // Declared before the host, so the GL context outlives everything the game draws with.
     std::unique_ptr<Window> window = std::move(opened).value();
 
+    Recorder recorder;   // outlives the host, whose teardown still uses the store
     GameHost host(options, modules);
     Runtime& runtime = host.runtime();
     // A window always draws: modules that registered only the render components get the
@@ -113,7 +115,8 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
 
     ScreenSync screen(*window, runtime);
     screen.start();
-    const bool fixedDelta = options.script || options.screenshot || options.record;
+    // A recording keeps the measured deltas, so a player's run replays as it was played.
+    const bool fixedDelta = options.script || options.screenshot;
     const bool playerInput = !options.script && !options.replay;
 
     bool paceByHand = false;
@@ -125,10 +128,15 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
         // Repeatable runs never wait for the display.
         const int vsync = fixedDelta || !system ? 0 : system->settings().vSyncCount;
         paceByHand = !window->setVSync(vsync) && vsync > 0;
-        runtime.frame(dt);
+        host.frame(dt);
         window->swap();
     };
 
+    if (options.record)
+        if (auto r = recorder.start(*options.record, host, options.scene); !r) {
+            log::error("app", "cannot record: {}", r.error());
+            return 1;
+        }
     if (auto r = host.start(options.scene); !r) {
         log::error("app", "cannot start: {}", r.error());
         return 1;
@@ -154,9 +162,11 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
         std::string line;
         int number = 0;
         while (std::getline(*in, line)) {
+            recorder.consoleLine(line);
             console.execute(line, ++number);
             if (runtime.quitRequested()) break;
         }
+        recorder.finish();
         if (options.screenshot)
             if (auto r = writeScreenshot(renderer, *options.screenshot); !r) {
                 log::error("app", "screenshot: {}", r.error());
@@ -167,6 +177,7 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
 
     if (options.screenshot) {
         while (runtime.time().frameCount < options.frames && !runtime.quitRequested()) frame(GameHost::kFixedDelta);
+        recorder.finish();
         if (auto r = writeScreenshot(renderer, *options.screenshot); !r) {
             log::error("app", "screenshot: {}", r.error());
             return 1;
@@ -184,6 +195,7 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
         // A display that will not wait for its refresh still gets no more frames than it shows.
         if (paceByHand) std::this_thread::sleep_until(now + kDisplayFrame);
     }
+    recorder.finish();
     return 0;
 }
 

@@ -5,9 +5,11 @@
 //  --screenshot FILE [--frames N]  writes a PNG of frame N (default 60) and exits
 //  --script FILE                   console commands drive the window as they drive a
 //                                  headless run, plus `screenshot FILE`
-// Under --script, --screenshot or --record every frame lasts the fixed 1/60 s, so a
-// windowed run repeats exactly; otherwise frames take the time they measure. Scripted and
-// replayed runs ignore the keyboard, mouse and touches of the person at the window.
+//  --record FILE                   writes the run down with the deltas it measured, for
+//                                  --replay (record_replay.hpp)
+// Under --script or --screenshot every frame lasts the fixed 1/60 s, so a windowed run
+// repeats exactly; otherwise frames take the time they measure. Scripted runs ignore the
+// keyboard, mouse and touches of the person at the window.
 #include <vector>
 
 #include "platform/app/game_host.hpp"

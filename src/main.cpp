@@ -7,6 +7,7 @@
 #include "levelplay/level_demo.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/app/options.hpp"
+#include "platform/app/record_replay.hpp"
 #include "platform/app/window_runner.hpp"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto modules = bayline::gameModules();
+    // A replay plays the recorded input only: a demo's driver is in it already.
+    if (options->replay) return bayline::app::runReplay(*options, modules);
     if (options->demo) bayline::levelplay::prepareDemo(*options, modules, std::cout);
     if (options->headless) return bayline::app::runHeadless(*options, modules);
     return bayline::app::runWindowed(*options, modules);

@@ -10,6 +10,7 @@
 #include "platform/app/record_replay.hpp"
 #include "platform/app/window_sdl.hpp"
 #include "platform/core/log.hpp"
+#include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/render_system.hpp"
@@ -102,6 +103,11 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
     if (!renderer) renderer = &runtime.addService(std::make_unique<render::Renderer>(runtime));
     auto* system = runtime.service<render::RenderSystem>();
     auto* input = runtime.service<input::Input>();
+    // The desktop's device services: a controller rumble for vibration, the system browser.
+    if (auto* device = runtime.service<device::Device>())
+        device->setBackend({.vibrate = [&w = *window] { w.rumble(); },
+                            .openUrl = [](const std::string& url) { return Window::openUrl(url); }});
+    if (input && Window::hasTouchScreen() && !options.replay) input->setTouchScreen(true);
     if (auto r = renderer->attachContext(); !r) {
         log::error("app", "cannot draw: {}", r.error());
         return 1;

@@ -1,6 +1,9 @@
 #include "layout_template.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -152,13 +155,23 @@ Value::Array markings(const LevelMap& map) {
     return out;
 }
 
+// Parked cars come in a few everyday paints, chosen by name so a rebuild gives the same lot.
+std::string parkedPaint(const std::string& name) {
+    static const char* const kPaints[] = {"ParkedSilver", "ParkedBlue", "ParkedWhite", "ParkedGreen", "ParkedBlack"};
+    std::uint32_t h = 2166136261u;   // FNV-1a: stable across platforms and runs
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return kPaints[h % std::size(kPaints)];
+}
+
 // A car-shaped obstacle: one box collider, a body, a cabin and four tyres.
 Value carShape(std::string name, const MapPose& pose, Value::Array extra) {
     Value::Array components{component("BoxCollider", {{"center", vec3(0.0f, 0.75f, 0.0f)}, {"size", vec3(1.8f, 1.2f, 4.2f)}})};
     for (auto& c : extra) components.push_back(std::move(c));
     Value::Array parts{
-        object("Body", transform({0.0f, 0.55f, 0.0f}, 0.0f, glm::vec3(1.8f, 0.6f, 4.2f)), {renderer("box", "Obstacle")}),
-        object("Cabin", transform({0.0f, 1.1f, -0.3f}, 0.0f, glm::vec3(1.6f, 0.5f, 2.2f)), {renderer("box", "Glass")}),
+        object("Body", transform({0.0f, 0.55f, 0.0f}, 0.0f, glm::vec3(1.8f, 0.6f, 4.2f)),
+               {renderer("CarBody.obj", parkedPaint(name).c_str())}),
+        object("Cabin", transform({0.0f, 1.05f, -0.3f}, 0.0f, glm::vec3(1.6f, 0.5f, 2.2f)),
+               {renderer("CarCabin.obj", "Glass")}),
     };
     int i = 0;
     for (float x : {-0.85f, 0.85f})

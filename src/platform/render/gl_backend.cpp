@@ -203,7 +203,11 @@ const GpuMesh& Backend::meshFor(const MeshRenderer& renderer) {
     }
     auto [it, inserted] = models_.try_emplace(renderer.mesh);
     if (inserted) {
-        auto data = loadObjFile(runtime_.assets().root() / "models" / renderer.mesh);
+        // Model names come from scene files: one that climbs out of the models folder is refused.
+        const bool plainName = !renderer.mesh.empty() && renderer.mesh.find("..") == std::string::npos &&
+                               renderer.mesh.front() != '/' && renderer.mesh.find('\\') == std::string::npos;
+        auto data = plainName ? loadObjFile(runtime_.assets().root() / "models" / renderer.mesh)
+                              : Result<MeshData>(Error{"not a model name inside the models folder"});
         if (!data) {
             // A box stands in, so the object still shows where it is.
             log::error("render", "model {}: {}; drawing a box instead", renderer.mesh, data.error());

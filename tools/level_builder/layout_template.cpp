@@ -246,6 +246,70 @@ void addCheckpoints(const LevelMap& map, Value::Array& out) {
 
 std::string layoutName(int levelIndex) { return fmt::format("Level_{:02}", levelIndex + 1); }
 
+// Surroundings: rows of trees a few metres off the lot's long sides, street lamps at its
+// corners and town blocks far off, placed by a seeded sequence so every build of a map
+// gives the same scene. Trunks are solid (driving off the lot into a tree is a crash);
+// crowns and buildings are scenery only.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float next(float lo, float hi) {   // xorshift32: the same numbers on every platform
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return lo + (hi - lo) * static_cast<float>(state_ % 100000u) / 100000.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+constexpr float kTreeRowOffset = 7.0f;    // metres beyond the lot's edge
+constexpr float kTreeSpacing = 6.5f;
+constexpr float kBlockDistance = 45.0f;   // town blocks this far beyond the lot's edge
+
+Value tree(std::string name, glm::vec2 at, Scatter& r) {
+    const float trunk = r.next(0.9f, 1.4f);
+    const float crown = r.next(2.6f, 3.4f);
+    const float heading = r.next(0.0f, 360.0f);
+    return object(std::move(name), transform(ground(at, 0.0f), heading), {},
+                  {object("Trunk", transform({0.0f, trunk, 0.0f}, 0.0f, glm::vec3(0.35f, trunk, 0.35f)),
+                          {renderer("cylinder", "TreeTrunk"), component("BoxCollider")}),
+                   object("Crown", transform({0.0f, 2.0f * trunk + crown * 0.45f, 0.0f}, 0.0f, glm::vec3(crown, crown * 1.05f, crown)),
+                          {renderer("sphere", "TreeLeaves")})});
+}
+
+Value::Array surroundings(const LevelMap& map, int levelIndex) {
+    Scatter r(static_cast<std::uint32_t>(levelIndex) + 1u);
+    Value::Array out;
+    const glm::vec2 half = map.lotSize * 0.5f;
+    const float zFrom = map.lotCenter.y - half.y - 4.0f;
+    const float zTo = map.lotCenter.y + half.y + 4.0f;
+    int n = 0;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = map.lotCenter.x + side * (half.x + kTreeRowOffset);
+        for (float z = zFrom; z <= zTo; z += kTreeSpacing)
+        {
+            const float dx = r.next(0.0f, 3.0f);
+            const float dz = r.next(-1.5f, 1.5f);
+            out.push_back(tree(fmt::format("Tree{}", n++), {x + side * dx, z + dz}, r));
+        }
+    }
+    const char* const kBuildings[] = {"BuildingLight", "BuildingWarm", "BuildingDark"};
+    for (const float side : {-1.0f, 1.0f})
+        for (float z = zFrom - 20.0f; z <= zTo + 20.0f; z += 18.0f) {
+            const float height = r.next(10.0f, 26.0f);
+            const glm::vec2 at{map.lotCenter.x + side * (half.x + kBlockDistance + r.next(0.0f, 15.0f)), z};
+            const float width = r.next(8.0f, 12.0f);
+            const float depth = r.next(8.0f, 12.0f);
+            const char* material = kBuildings[n % 3];
+            out.push_back(object(fmt::format("Block{}", n++),
+                                 transform(ground(at, height * 0.5f), 0.0f, glm::vec3(width, height, depth)),
+                                 {renderer("box", material)}));
+        }
+    return out;
+}
+
 Value layoutTemplate(const LevelMap& map, int levelIndex) {
     Value::Array children{
         lotGround(map), grass(map),
@@ -259,6 +323,7 @@ Value layoutTemplate(const LevelMap& map, int levelIndex) {
     addGroup(children, "Cones", cones(map));
     addGroup(children, "Movers", movers(map));
     addCheckpoints(map, children);
+    addGroup(children, "Surroundings", surroundings(map, levelIndex));
     return Value(Value::Object{{"schemaVersion", Value(1)},
                                {"object", object(layoutName(levelIndex), Value(), {}, std::move(children))}});
 }

@@ -7,7 +7,8 @@
 //   CameraStart            behind and above the car, looking at it
 //   Bay                    the painted marking (ParkingPointr) with the child BayVolume:
 //                          a 2 m high trigger carrying LevelEnd
-// and, as the map has them, Markings, Walls, Kerbs, ParkedCars, Cones, Movers, Checkpoints.
+// and, as the map has them, Markings, Walls, Kerbs, ParkedCars, Cones, Movers, Checkpoints;
+// every layout gets Surroundings (trees and town blocks off the lot).
 #include <string>
 
 #include "levelplay/level_map.hpp"

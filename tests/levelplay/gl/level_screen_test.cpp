@@ -1,42 +1,23 @@
 // A level in play as the game's window draws it: the painted car behind the bay, the HUD
 // at the top, and the success panel once the car is parked.
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/render/image.hpp"
 #include "support/temp_dir.hpp"
+#include "support/window_screenshot.hpp"
 
 namespace {
 
-using Pixel = glm::u8vec4;
+using bayline::test::countPixels;
+using bayline::test::Pixel;
 
-int countPixels(const bayline::render::Image& image, glm::ivec2 from, glm::ivec2 to,
-                const std::function<bool(Pixel)>& match) {
-    int n = 0;
-    for (int y = from.y; y < to.y; ++y)
-        for (int x = from.x; x < to.x; ++x) n += match(image.at(x, y)) ? 1 : 0;
-    return n;
-}
 bool white(Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }
 
 class LevelScreenTest : public ::testing::Test {
 protected:
-    bayline::render::Image run(const std::string& lines) {
-        const auto script = dir.path() / "script.txt";
-        const auto shot = dir.path() / "level.png";
-        std::ofstream(script) << lines << "screenshot " << shot.string() << "\n";
-        const std::string command = std::string(BAYLINE_EXE) + " --windowed --size 1280x720 --scene 0 --data-dir " +
-                                    (dir.path() / "data").string() + " --script " + script.string() + " > " +
-                                    (dir.path() / "out.txt").string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        auto image = bayline::render::readImageFile(shot);
-        EXPECT_TRUE(image) << (image ? "" : image.error());
-        return image ? image.value() : bayline::render::Image{};
-    }
+    bayline::render::Image run(const std::string& lines) { return bayline::test::screenAfter(BAYLINE_EXE, dir.path(), lines); }
     bayline::test::TempDir dir;
 };
 

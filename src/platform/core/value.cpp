@@ -121,6 +121,9 @@ Result<Value> parseJson(std::string_view text) {
         return fromNlohmann(nlohmann::json::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::parse_error& e) {
         return Error{fmt::format("not valid JSON at byte {}: {}", e.byte, e.what())};
+    } catch (const nlohmann::json::exception& e) {
+        // Not a syntax error but as fatal: a number too large for a double (1e999).
+        return Error{fmt::format("not valid JSON: {}", e.what())};
     }
 }
 

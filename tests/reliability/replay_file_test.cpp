@@ -55,7 +55,7 @@ TEST(ReplayFile, EveryEntryReadsBackAsWritten) {
     std::vector<std::string> body;
     for (const auto& e : entries) body.push_back(entryLine(e));
     for (std::size_t i = 0; i < std::size(tricky); ++i)
-        body.push_back(storedLine("key \"" + std::to_string(i) + "\" \\ x", StoredValue{-7, tricky[i], "a \"b\"\nc"}));
+        body.push_back(storedLine("key \"" + std::to_string(i) + "\" \\ x", StoredValue{-7, tricky[i], "a \"b\"\nc\xff\x01"}));
     body.push_back(endLine(R"({"scene": null})"));
 
     const auto parsed = parseRecording(fileOf(sampleHeader(), body), "run.rec");
@@ -71,7 +71,7 @@ TEST(ReplayFile, EveryEntryReadsBackAsWritten) {
         ASSERT_NE(it, rec.stored.end()) << i;
         EXPECT_EQ(it->second.i, -7);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(it->second.f), std::bit_cast<std::uint32_t>(tricky[i])) << i;
-        EXPECT_EQ(it->second.s, "a \"b\"\nc");
+        EXPECT_EQ(it->second.s, "a \"b\"\nc\xff\x01") << "any byte an edited save holds";
     }
     EXPECT_EQ(rec.endState, R"({"scene": null})");
 }
@@ -82,7 +82,9 @@ TEST(ReplayFile, NamesTheLineThatDoesNotFit) {
         {"frame", "run.rec:11: expected frame SECONDS"},
         {"input key Shift sideways", "run.rec:11: input event"},
         {"stored \"Coins\" many 0 \"\"", "run.rec:11: expected stored"},
-        {"stored \"Coins 1 0 \"\"", "run.rec:11: a quoted text has no closing quote"},
+        {"stored \"Coins 1 0 \"\"", "run.rec:11: a quoted text runs into the next word"},
+        {"stored \"Coins\" 1 0 \"de", "run.rec:11: a quoted text has no closing quote"},
+        {"stored \"Co\\ins\" 1 0 \"\"", "run.rec:11: a quoted text has an escape other than"},
         {"screen 0 720", "run.rec:11: expected screen"},
         {"load", "run.rec:11: expected load"},
         {"teleport 0 0", "run.rec:11: unknown entry \"teleport\""},

@@ -1,6 +1,7 @@
 #include "platform/app/replay_file.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -28,10 +29,28 @@ std::string number(float f) {
     return std::string(buf, r.ptr);
 }
 
-std::string jsonText(std::string_view text) { return Value(std::string(text)).toJson(); }
+// Text in double quotes, any byte kept: \\ and \" escape themselves, bytes outside
+// printable ASCII are written \xHH. A saved string can hold anything an edited save holds.
+std::string quote(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') out += {'\\', c};
+        else if (b < 0x20 || b >= 0x7f) out += fmt::format("\\x{:02x}", b);
+        else out += c;
+    }
+    return out + "\"";
+}
 
-// Words split at spaces; a word that starts with a double quote is a JSON string and runs
-// to its closing quote, spaces included.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Words split at spaces; a word that starts with a double quote runs to its closing quote,
+// spaces included, and is read back as quote wrote it.
 Result<std::vector<std::string>> words(std::string_view line) {
     std::vector<std::string> out;
     std::size_t i = 0;
@@ -40,21 +59,43 @@ Result<std::vector<std::string>> words(std::string_view line) {
             ++i;
             continue;
         }
-        const std::size_t start = i;
-        if (line[i] == '"') {
-            for (++i; i < line.size() && line[i] != '"'; ++i)
-                if (line[i] == '\\') ++i;
-            if (i >= line.size()) return Error{"a quoted text has no closing quote"};
-            ++i;
-            auto text = parseJson(line.substr(start, i - start));
-            if (!text || !text->isString()) return Error{"a quoted text is not valid"};
-            out.push_back(text->asString());
+        if (line[i] != '"') {
+            const std::size_t start = i;
+            while (i < line.size() && line[i] != ' ') ++i;
+            out.emplace_back(line.substr(start, i - start));
             continue;
         }
-        while (i < line.size() && line[i] != ' ') ++i;
-        out.emplace_back(line.substr(start, i - start));
+        std::string text;
+        for (++i;; ++i) {
+            if (i >= line.size()) return Error{"a quoted text has no closing quote"};
+            const char c = line[i];
+            if (c == '"') break;
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                text += line[++i];
+            } else if (i + 3 < line.size() && line[i + 1] == 'x' && hexDigit(line[i + 2]) >= 0 && hexDigit(line[i + 3]) >= 0) {
+                text += static_cast<char>(hexDigit(line[i + 2]) * 16 + hexDigit(line[i + 3]));
+                i += 3;
+            } else {
+                return Error{"a quoted text has an escape other than \\\\, \\\" or \\xHH"};
+            }
+        }
+        ++i;
+        if (i < line.size() && line[i] != ' ') return Error{"a quoted text runs into the next word"};
+        out.push_back(std::move(text));
     }
     return out;
+}
+
+// A word as it is, or quoted when it would not read back as one word.
+std::string word(std::string_view text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+    });
+    return plain ? std::string(text) : quote(text);
 }
 
 template <typename T>
@@ -88,19 +129,19 @@ std::optional<bool> parseFlag(std::string_view w) {
 }  // namespace
 
 std::vector<std::string> headerLines(const RecordingHeader& h) {
-    std::vector<std::string> lines{std::string(kMagic), fmt::format("build {} {}", h.version, h.buildId)};
-    for (const AssetDigest& a : h.assets) lines.push_back(fmt::format("asset {} {:016x}", jsonText(a.path), a.digest));
+    std::vector<std::string> lines{std::string(kMagic), fmt::format("build {} {}", word(h.version), word(h.buildId))};
+    for (const AssetDigest& a : h.assets) lines.push_back(fmt::format("asset {} {:016x}", quote(a.path), a.digest));
     lines.push_back(fmt::format("start {}", h.startScene));
     lines.push_back(fmt::format("screen {} {}", h.screen.x, h.screen.y));
     lines.push_back(fmt::format("resolution {} {} {}", h.resolution.x, h.resolution.y, h.fullScreen ? 1 : 0));
     lines.push_back(fmt::format("touch {}", h.touch ? 1 : 0));
-    lines.push_back(fmt::format("language {}", jsonText(h.language)));
+    lines.push_back(fmt::format("language {}", quote(h.language)));
     lines.push_back(fmt::format("clock {}", h.clockStartUs));
     return lines;
 }
 
 std::string storedLine(const std::string& key, const StoredValue& v) {
-    return fmt::format("stored {} {} {} {}", jsonText(key), v.i, number(v.f), jsonText(v.s));
+    return fmt::format("stored {} {} {} {}", quote(key), v.i, number(v.f), quote(v.s));
 }
 
 std::string entryLine(const RecordedEntry& entry) {

@@ -94,48 +94,56 @@ Result<void> Backend::init() {
     return {};
 }
 
-Result<void> Backend::buildPrograms() {
-    auto lit = buildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
-    if (!lit) return Error{lit.error()};
-    lit_.program = std::move(lit).value();
-    const Program& p = lit_.program;
-    lit_.model = location(p, "uModel");
-    lit_.normalMatrix = location(p, "uNormalMatrix");
-    lit_.viewProj = location(p, "uViewProj");
-    lit_.shadowMatrix = location(p, "uShadowMatrix");
-    lit_.texST = location(p, "uTexST");
-    lit_.color = location(p, "uColor");
-    lit_.mainTex = location(p, "uMainTex");
-    lit_.emission = location(p, "uEmission");
-    lit_.gloss = location(p, "uGloss");
-    lit_.metallic = location(p, "uMetallic");
-    lit_.reflect = location(p, "uReflect");
-    lit_.alpha = location(p, "uAlpha");
-    lit_.unlit = location(p, "uUnlit");
-    lit_.receiveShadows = location(p, "uReceiveShadows");
-    lit_.reflectionTex = location(p, "uReflectionTex");
-    lit_.hasReflectionTex = location(p, "uHasReflectionTex");
-    lit_.viewport = location(p, "uViewport");
-    lit_.cameraPos = location(p, "uCameraPos");
-    lit_.sunDir = location(p, "uSunDir");
-    lit_.sunColor = location(p, "uSunColor");
-    lit_.skyAmbient = location(p, "uSkyAmbient");
-    lit_.groundAmbient = location(p, "uGroundAmbient");
-    lit_.fogDensity = location(p, "uFogDensity");
-    lit_.shadowMap = location(p, "uShadowMap");
-    lit_.shadowMode = location(p, "uShadowMode");
-    lit_.shadowTexel = location(p, "uShadowTexel");
-    lit_.pointCount = location(p, "uPointCount");
-    lit_.pointPos = location(p, "uPointPos");
-    lit_.pointColor = location(p, "uPointColor");
-    lit_.pointSpot = location(p, "uPointSpot");
-    lit_.zenith = location(p, "uZenith");
-    lit_.horizon = location(p, "uHorizon");
-    lit_.groundColor = location(p, "uGroundColor");
+Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
+    const std::string defines = fmt::format("#define SHADOW_MODE {}\n#define UNLIT {}\n#define REFLECTION_TEX {}\n", variant.shadowMode,
+                                            variant.unlit ? 1 : 0, variant.reflectionTex ? 1 : 0);
+    auto program = buildProgram("lit", shaders::kLitVertex, defines + shaders::kLitFragment);
+    if (!program) {
+        lit.failed = true;
+        return Error{program.error()};
+    }
+    lit.program = std::move(program).value();
+    const Program& p = lit.program;
+    lit.model = location(p, "uModel");
+    lit.normalMatrix = location(p, "uNormalMatrix");
+    lit.viewProj = location(p, "uViewProj");
+    lit.shadowMatrix = location(p, "uShadowMatrix");
+    lit.texST = location(p, "uTexST");
+    lit.color = location(p, "uColor");
+    lit.mainTex = location(p, "uMainTex");
+    lit.emission = location(p, "uEmission");
+    lit.gloss = location(p, "uGloss");
+    lit.metallic = location(p, "uMetallic");
+    lit.reflect = location(p, "uReflect");
+    lit.alpha = location(p, "uAlpha");
+    lit.reflectionTex = location(p, "uReflectionTex");
+    lit.viewport = location(p, "uViewport");
+    lit.cameraPos = location(p, "uCameraPos");
+    lit.sunDir = location(p, "uSunDir");
+    lit.sunColor = location(p, "uSunColor");
+    lit.skyAmbient = location(p, "uSkyAmbient");
+    lit.groundAmbient = location(p, "uGroundAmbient");
+    lit.fogDensity = location(p, "uFogDensity");
+    lit.shadowMap = location(p, "uShadowMap");
+    lit.shadowTexel = location(p, "uShadowTexel");
+    lit.pointCount = location(p, "uPointCount");
+    lit.pointPos = location(p, "uPointPos");
+    lit.pointColor = location(p, "uPointColor");
+    lit.pointSpot = location(p, "uPointSpot");
+    lit.zenith = location(p, "uZenith");
+    lit.horizon = location(p, "uHorizon");
+    lit.groundColor = location(p, "uGroundColor");
     glUseProgram(p.get());
-    glUniform1i(lit_.mainTex, 0);
-    glUniform1i(lit_.shadowMap, 1);
-    glUniform1i(lit_.reflectionTex, 2);
+    glUniform1i(lit.mainTex, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.reflectionTex, 2);
+    return {};
+}
+
+Result<void> Backend::buildPrograms() {
+    // The plain variant is built now, so a shader that does not compile fails the set-up;
+    // the others are built on first use.
+    if (auto r = buildLit(lit_[LitVariant{}.index()], LitVariant{}); !r) return r;
 
     auto depth = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     if (!depth) return Error{depth.error()};

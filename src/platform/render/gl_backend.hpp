@@ -131,11 +131,29 @@ struct LitProgram {
     Program program;
     int model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, texST = -1;
     int color = -1, mainTex = -1, emission = -1, gloss = -1, metallic = -1, reflect = -1, alpha = -1;
-    int unlit = -1, receiveShadows = -1, reflectionTex = -1, hasReflectionTex = -1, viewport = -1;
+    int reflectionTex = -1, viewport = -1;
     int cameraPos = -1, sunDir = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, fogDensity = -1;
-    int shadowMap = -1, shadowMode = -1, shadowTexel = -1;
+    int shadowMap = -1, shadowTexel = -1;
     int pointCount = -1, pointPos = -1, pointColor = -1, pointSpot = -1;
     int zenith = -1, horizon = -1, groundColor = -1;
+    long cameraPass = -1;   // the camera pass whose uniforms it holds
+    bool failed = false;    // did not build; the plain variant stands in
+};
+
+// Which build of the lit program a draw needs: the features it leaves off are compiled out.
+struct LitVariant {
+    int shadowMode = 0;   // 0 none, 1 hard, 2 soft
+    bool unlit = false;
+    bool reflectionTex = false;
+    [[nodiscard]] int index() const { return (shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0); }
+    static constexpr int kCount = 12;
+};
+
+// The per-camera inputs of the lit program, uploaded to each variant the camera uses.
+struct CameraUniforms {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 position{0.0f};
+    float fogDensity = 0.0f;
 };
 
 struct DepthProgram {
@@ -188,6 +206,7 @@ public:
 private:
     // gl_backend.cpp
     Result<void> buildPrograms();
+    Result<void> buildLit(LitProgram& lit, LitVariant variant);
     void uploadMesh(GpuMesh& gpu, const MeshData& data);
     Result<void> makeTarget(Target& target, glm::ivec2 size, int samples, int depthBits, bool colourTexture);
     void prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples);
@@ -200,10 +219,12 @@ private:
     void drawShadowMap(const Camera* focus);
     void drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 targetSize);
     void drawSky(const glm::mat4& viewProj);
+    [[nodiscard]] LitProgram& useLit(LitVariant variant);
+    void setCameraUniforms(LitProgram& p);
     void collectDraws(const Camera& camera, const glm::mat4& viewProj, const glm::mat4& view, std::vector<DrawItem>& out);
     void drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended);
-    void setMaterial(const Material* material, glm::vec4 viewport);
-    void setObjectLights(const DrawItem& item);
+    void setMaterial(const LitProgram& p, const Material* material, unsigned reflection, glm::vec4 viewport);
+    void setObjectLights(const LitProgram& p, const DrawItem& item);
 
     // gl_ui_pass.cpp
     void drawUi(glm::ivec2 screen);
@@ -222,7 +243,9 @@ private:
     long frame_ = 0;
     int maxSamples_ = 4;
 
-    LitProgram lit_;
+    LitProgram lit_[LitVariant::kCount];
+    CameraUniforms camera_;
+    long cameraPass_ = 0;
     DepthProgram depth_;
     SkyProgram sky_;
     UiProgram ui_;

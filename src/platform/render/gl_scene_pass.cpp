@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/gl_backend.hpp"
@@ -204,8 +205,11 @@ void Backend::collectDraws(const Camera& camera, const glm::mat4& viewProj, cons
     });
 }
 
+// Drawn after the opaque meshes on the far plane, so the depth test keeps it to the
+// pixels they left uncovered.
 void Backend::drawSky(const glm::mat4& viewProj) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -221,42 +225,66 @@ void Backend::drawSky(const glm::mat4& viewProj) {
     glBindVertexArray(0);
 }
 
-void Backend::setMaterial(const Material* m, glm::vec4 viewport) {
+LitProgram& Backend::useLit(LitVariant variant) {
+    LitProgram* p = &lit_[variant.index()];
+    if (!p->program && !p->failed)
+        if (auto r = buildLit(*p, variant); !r) log::error("render", "{}; drawing without that feature", r.error());
+    if (p->failed) p = &lit_[LitVariant{}.index()];
+    glUseProgram(p->program.get());
+    if (p->cameraPass != cameraPass_) setCameraUniforms(*p);
+    return *p;
+}
+
+void Backend::setCameraUniforms(LitProgram& p) {
+    p.cameraPass = cameraPass_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(camera_.viewProj));
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    uniform(p.cameraPos, camera_.position);
+    uniform(p.sunDir, lights_.sunDirection);
+    uniform(p.sunColor, lights_.hasSun ? lights_.sunColour : glm::vec3(0.0f));
+    uniform(p.skyAmbient, toLinear(env_.skyAmbient) * (lights_.hasSun ? 1.0f : 0.6f));
+    uniform(p.groundAmbient, toLinear(env_.groundAmbient) * (lights_.hasSun ? 1.0f : 0.6f));
+    uniform(p.zenith, toLinear(env_.zenith));
+    uniform(p.horizon, toLinear(env_.horizon));
+    uniform(p.groundColor, toLinear(env_.ground));
+    glUniform1f(p.fogDensity, camera_.fogDensity);
+    const float texel = shadowMapSize_ > 0 ? 1.0f / static_cast<float>(shadowMapSize_) : 0.0f;
+    glUniform2f(p.shadowTexel, texel, texel);
+}
+
+void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned reflection, glm::vec4 viewport) {
     glActiveTexture(GL_TEXTURE0);
     if (!m) {
-        // The loud pink of a renderer without a material.
-        glUniform4f(lit_.color, 1.0f, 0.0f, 0.8f, 1.0f);
+        // The loud pink of a renderer without a material (drawn unlit).
+        glUniform4f(p.color, 1.0f, 0.0f, 0.8f, 1.0f);
         glBindTexture(GL_TEXTURE_2D, white_.get());
-        glUniform4f(lit_.texST, 1, 1, 0, 0);
-        glUniform1i(lit_.unlit, 1);
-        uniform(lit_.emission, glm::vec3(0.0f));
-        glUniform1f(lit_.alpha, 1.0f);
-        glUniform1i(lit_.hasReflectionTex, 0);
+        glUniform4f(p.texST, 1, 1, 0, 0);
+        uniform(p.emission, glm::vec3(0.0f));
+        glUniform1f(p.alpha, 1.0f);
         return;
     }
     const Color c = m->color();
-    glUniform4f(lit_.color, c.r, c.g, c.b, c.a);
+    glUniform4f(p.color, c.r, c.g, c.b, c.a);
     glBindTexture(GL_TEXTURE_2D, textureFor(m->mainTexture(), white_.get()));
-    glUniform4f(lit_.texST, m->mainTextureScale().x, m->mainTextureScale().y, m->mainTextureOffset().x, m->mainTextureOffset().y);
+    glUniform4f(p.texST, m->mainTextureScale().x, m->mainTextureScale().y, m->mainTextureOffset().x, m->mainTextureOffset().y);
     const std::string& shader = m->shader();
-    glUniform1i(lit_.unlit, shader == "Unlit" ? 1 : 0);
     auto floatOr = [m](std::string_view name, float fallback) { return m->floats().contains(name) ? m->getFloat(name) : fallback; };
-    glUniform1f(lit_.gloss, std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f));
-    glUniform1f(lit_.metallic, std::clamp(floatOr("_Metallic", 0.0f), 0.0f, 1.0f));
-    glUniform1f(lit_.reflect, std::max(0.0f, floatOr("_ReflectionIntensity", shader == "CarPaint" ? 0.3f : 0.0f)));
+    glUniform1f(p.gloss, std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f));
+    glUniform1f(p.metallic, std::clamp(floatOr("_Metallic", 0.0f), 0.0f, 1.0f));
+    glUniform1f(p.reflect, std::max(0.0f, floatOr("_ReflectionIntensity", shader == "CarPaint" ? 0.3f : 0.0f)));
     glm::vec3 emission(0.0f);
     if (m->isKeywordEnabled("_EMISSION")) emission = toLinear(m->getColor("_EmissionColor")) * std::max(0.0f, floatOr("_Intensity", 1.0f));
-    uniform(lit_.emission, emission);
-    glUniform1f(lit_.alpha, std::clamp(floatOr("_Transparency", 1.0f), 0.0f, 1.0f));
-    glActiveTexture(GL_TEXTURE2);
-    const unsigned reflection = textureFor(m->getTexture("_ReflectionTex"), 0);
-    glBindTexture(GL_TEXTURE_2D, reflection ? reflection : white_.get());
-    glUniform1i(lit_.hasReflectionTex, reflection ? 1 : 0);
-    glUniform4f(lit_.viewport, viewport.x, viewport.y, viewport.z, viewport.w);
-    glActiveTexture(GL_TEXTURE0);
+    uniform(p.emission, emission);
+    glUniform1f(p.alpha, std::clamp(floatOr("_Transparency", 1.0f), 0.0f, 1.0f));
+    if (reflection) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, reflection);
+        glUniform4f(p.viewport, viewport.x, viewport.y, viewport.z, viewport.w);
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
-void Backend::setObjectLights(const DrawItem& item) {
+void Backend::setObjectLights(const LitProgram& lit, const DrawItem& item) {
     // The lights that reach the object most, up to the pixel-light count.
     struct Pick {
         float score;
@@ -283,25 +311,31 @@ void Backend::setObjectLights(const DrawItem& item) {
         colour[i] = glm::vec4(p.colour, 1.0f);
         spot[i] = glm::vec4(p.spotDirection, p.spotCos);
     }
-    glUniform1i(lit_.pointCount, count);
+    glUniform1i(lit.pointCount, count);
     if (count > 0) {
-        glUniform4fv(lit_.pointPos, count, glm::value_ptr(pos[0]));
-        glUniform4fv(lit_.pointColor, count, glm::value_ptr(colour[0]));
-        glUniform4fv(lit_.pointSpot, count, glm::value_ptr(spot[0]));
+        glUniform4fv(lit.pointPos, count, glm::value_ptr(pos[0]));
+        glUniform4fv(lit.pointColor, count, glm::value_ptr(colour[0]));
+        glUniform4fv(lit.pointSpot, count, glm::value_ptr(spot[0]));
     }
 }
 
 void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended) {
-    setMaterial(item.material, viewport);
-    setObjectLights(item);
+    const Material* m = item.material;
+    LitVariant variant;
+    variant.unlit = !m || m->shader() == "Unlit";
+    const unsigned reflection = variant.unlit ? 0 : textureFor(m->getTexture("_ReflectionTex"), 0);
+    variant.reflectionTex = reflection != 0;
+    if (!variant.unlit && shadowsOn_ && item.renderer->receiveShadows && !blended) variant.shadowMode = shadowsSoft_ ? 2 : 1;
+    const LitProgram& p = useLit(variant);
+    setMaterial(p, m, reflection, viewport);
+    setObjectLights(p, item);
     // Meshes wind anticlockwise in their own numbers; a mirroring transform (the engine's
     // left-handed world seen through a GL camera, negative scale, a reflection) turns that.
     const float det = glm::determinant(glm::mat3(view * item.model));
     glFrontFace(det < 0.0f ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform1i(lit_.receiveShadows, item.renderer->receiveShadows && !blended ? 1 : 0);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glBindVertexArray(item.mesh->vao.get());
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
 }
@@ -337,10 +371,7 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(viewProj);
-            break;
+        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;   // the sky follows the opaque meshes
         case CameraClearFlags::SolidColor: {
             const Color& bg = camera.backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -351,20 +382,11 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
         case CameraClearFlags::Nothing: break;
     }
 
-    glUseProgram(lit_.program.get());
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-    uniform(lit_.cameraPos, camera.transform().position());
-    uniform(lit_.sunDir, lights_.sunDirection);
-    uniform(lit_.sunColor, lights_.hasSun ? lights_.sunColour : glm::vec3(0.0f));
-    uniform(lit_.skyAmbient, toLinear(env_.skyAmbient) * (lights_.hasSun ? 1.0f : 0.6f));
-    uniform(lit_.groundAmbient, toLinear(env_.groundAmbient) * (lights_.hasSun ? 1.0f : 0.6f));
-    uniform(lit_.zenith, toLinear(env_.zenith));
-    uniform(lit_.horizon, toLinear(env_.horizon));
-    uniform(lit_.groundColor, toLinear(env_.ground));
-    glUniform1f(lit_.fogDensity, camera.clearFlags == CameraClearFlags::Skybox ? env_.fogDensity : 0.0f);
-    glUniform1i(lit_.shadowMode, shadowsOn_ ? (shadowsSoft_ ? 2 : 1) : 0);
-    glUniform2f(lit_.shadowTexel, shadowMapSize_ > 0 ? 1.0f / shadowMapSize_ : 0.0f, shadowMapSize_ > 0 ? 1.0f / shadowMapSize_ : 0.0f);
+    // Each lit variant takes these when the camera first uses it.
+    ++cameraPass_;
+    camera_.viewProj = viewProj;
+    camera_.position = camera.transform().position();
+    camera_.fogDensity = camera.clearFlags == CameraClearFlags::Skybox ? env_.fogDensity : 0.0f;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowMap_.get() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -377,8 +399,15 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
     bool blending = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    auto beforeBlended = [&] {
+        if (camera.clearFlags != CameraClearFlags::Skybox) return;
+        drawSky(viewProj);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    };
     for (const DrawItem& d : draws) {
         if (d.blended && !blending) {
+            beforeBlended();
             blending = true;
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -386,6 +415,7 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
         }
         drawItem(d, view, viewport, d.blended);
     }
+    if (!blending) beforeBlended();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -48,6 +48,9 @@ void main() {
 }
 )";
 
+// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT and REFLECTION_TEX are defined in front for
+// each variant: a software rasteriser runs both sides of a branch, so switched-off
+// features must be compiled out rather than skipped.
 const char* const kLitFragment = BAYLINE_COLOUR_SPACE BAYLINE_SKY R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -62,10 +65,7 @@ uniform float uGloss;
 uniform float uMetallic;
 uniform float uReflect;
 uniform float uAlpha;
-uniform int uUnlit;
-uniform int uReceiveShadows;
 uniform sampler2D uReflectionTex;
-uniform int uHasReflectionTex;
 uniform vec4 uViewport;
 
 uniform vec3 uCameraPos;
@@ -75,7 +75,6 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;
 uniform vec2 uShadowTexel;
 
 const int kMaxPointLights = 4;
@@ -84,19 +83,24 @@ uniform vec4 uPointPos[kMaxPointLights];
 uniform vec4 uPointColor[kMaxPointLights];
 uniform vec4 uPointSpot[kMaxPointLights];
 
+#if SHADOW_MODE > 0
 float sunShadow(vec3 n, vec3 l) {
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need more bias than those facing it.
     float bias = mix(0.0015, 0.0005, clamp(dot(n, l), 0.0, 1.0));
     p.z -= bias;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
+#if SHADOW_MODE == 1
+    return texture(uShadowMap, p);
+#else
     // Four filtered taps (each already blends 2x2 texels) give a soft edge.
     vec2 o = uShadowTexel * 0.9;
     float sum = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
                 texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
     return sum * 0.25;
+#endif
 }
+#endif
 
 vec3 specular(vec3 n, vec3 v, vec3 l, vec3 specColour, float power) {
     vec3 h = normalize(l + v);
@@ -112,14 +116,19 @@ void main() {
     float distance = length(toCamera);
     vec3 v = toCamera / max(distance, 1e-4);
     vec3 colour;
-    if (uUnlit == 1) {
-        colour = albedo;
-    } else {
+#if UNLIT
+    colour = albedo;
+#else
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 l = -uSunDir;
         float ndl = max(dot(n, l), 0.0);
-        float shadow = (uShadowMode > 0 && uReceiveShadows == 1 && ndl > 0.0) ? sunShadow(n, l) : 1.0;
+#if SHADOW_MODE > 0
+        float shadow = ndl > 0.0 ? sunShadow(n, l) : 1.0;
+#else
+        float shadow = 1.0;
+#endif
         float power = exp2(10.0 * uGloss + 1.0);
         vec3 diffuseColour = albedo * (1.0 - 0.7 * uMetallic);
         vec3 specColour = mix(vec3(0.04), albedo, uMetallic) * uGloss + vec3(uReflect * 0.04);
@@ -147,11 +156,12 @@ void main() {
         vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
         vec3 reflection = (f0 + (vec3(1.0) - f0) * fresnel) * uGloss * uGloss + vec3(uReflect * (0.04 + 0.96 * fresnel));
         colour += skyColour(reflect(-v, n)) * reflection * mix(0.6, 1.0, shadow);
-        if (uHasReflectionTex == 1) {
-            vec2 screenUv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
-            colour = mix(colour, toLinear(texture(uReflectionTex, screenUv).rgb), clamp(uReflect > 0.0 ? uReflect : 0.5, 0.0, 1.0));
-        }
+#if REFLECTION_TEX
+        vec2 screenUv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+        colour = mix(colour, toLinear(texture(uReflectionTex, screenUv).rgb), clamp(uReflect > 0.0 ? uReflect : 0.5, 0.0, 1.0));
+#endif
     }
+#endif
     colour += uEmission;
     // Haze towards the horizon, so the world fades into the sky instead of ending.
     float fogAmount = distance * uFogDensity;
@@ -179,7 +189,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);   // on the far plane: drawn after the opaque meshes, it fills only what they left
 }
 )";
 

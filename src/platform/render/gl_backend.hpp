@@ -144,9 +144,10 @@ struct LitProgram {
 struct LitVariant {
     int shadowMode = 0;   // 0 none, 1 hard, 2 soft
     bool unlit = false;
+    bool mainTex = false;   // off: the colour alone, as a white texture would give
     bool reflectionTex = false;
-    [[nodiscard]] int index() const { return (shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0); }
-    static constexpr int kCount = 12;
+    [[nodiscard]] int index() const { return ((shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (mainTex ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0); }
+    static constexpr int kCount = 24;
 };
 
 // The per-camera inputs of the lit program, uploaded to each variant the camera uses.
@@ -223,7 +224,7 @@ private:
     void setCameraUniforms(LitProgram& p);
     void collectDraws(const Camera& camera, const glm::mat4& viewProj, const glm::mat4& view, std::vector<DrawItem>& out);
     void drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended);
-    void setMaterial(const LitProgram& p, const Material* material, unsigned reflection, glm::vec4 viewport);
+    void setMaterial(const LitProgram& p, const Material* material, unsigned mainTex, unsigned reflection, glm::vec4 viewport);
     void setObjectLights(const LitProgram& p, const DrawItem& item);
 
     // gl_ui_pass.cpp

@@ -252,20 +252,18 @@ void Backend::setCameraUniforms(LitProgram& p) {
     glUniform2f(p.shadowTexel, texel, texel);
 }
 
-void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned reflection, glm::vec4 viewport) {
+void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned mainTex, unsigned reflection, glm::vec4 viewport) {
     glActiveTexture(GL_TEXTURE0);
     if (!m) {
         // The loud pink of a renderer without a material (drawn unlit).
         glUniform4f(p.color, 1.0f, 0.0f, 0.8f, 1.0f);
-        glBindTexture(GL_TEXTURE_2D, white_.get());
-        glUniform4f(p.texST, 1, 1, 0, 0);
         uniform(p.emission, glm::vec3(0.0f));
         glUniform1f(p.alpha, 1.0f);
         return;
     }
     const Color c = m->color();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
-    glBindTexture(GL_TEXTURE_2D, textureFor(m->mainTexture(), white_.get()));
+    if (mainTex) glBindTexture(GL_TEXTURE_2D, mainTex);
     glUniform4f(p.texST, m->mainTextureScale().x, m->mainTextureScale().y, m->mainTextureOffset().x, m->mainTextureOffset().y);
     const std::string& shader = m->shader();
     auto floatOr = [m](std::string_view name, float fallback) { return m->floats().contains(name) ? m->getFloat(name) : fallback; };
@@ -323,11 +321,13 @@ void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::v
     const Material* m = item.material;
     LitVariant variant;
     variant.unlit = !m || m->shader() == "Unlit";
+    const unsigned mainTex = m ? textureFor(m->mainTexture(), 0) : 0;
+    variant.mainTex = mainTex != 0;
     const unsigned reflection = variant.unlit ? 0 : textureFor(m->getTexture("_ReflectionTex"), 0);
     variant.reflectionTex = reflection != 0;
     if (!variant.unlit && shadowsOn_ && item.renderer->receiveShadows && !blended) variant.shadowMode = shadowsSoft_ ? 2 : 1;
     const LitProgram& p = useLit(variant);
-    setMaterial(p, m, reflection, viewport);
+    setMaterial(p, m, mainTex, reflection, viewport);
     setObjectLights(p, item);
     // Meshes wind anticlockwise in their own numbers; a mirroring transform (the engine's
     // left-handed world seen through a GL camera, negative scale, a reflection) turns that.

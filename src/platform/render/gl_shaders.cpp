@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT and REFLECTION_TEX are defined in front for
+// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT, MAIN_TEX and REFLECTION_TEX are defined in front for
 // each variant: a software rasteriser runs both sides of a branch, so switched-off
 // features must be compiled out rather than skipped.
 const char* const kLitFragment = BAYLINE_COLOUR_SPACE BAYLINE_SKY R"(
@@ -109,7 +109,11 @@ vec3 specular(vec3 n, vec3 v, vec3 l, vec3 specColour, float power) {
 }
 
 void main() {
+#if MAIN_TEX
     vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     vec3 albedo = toLinear(base.rgb);
     float alpha = base.a * uAlpha;
     vec3 toCamera = uCameraPos - vWorldPos;

@@ -16,6 +16,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "ratio_report.hpp"
 
 namespace {
 
@@ -194,4 +195,9 @@ void BM_PhysicsPhaseVsBareBullet(benchmark::State& state) {
 BENCHMARK(BM_PhysicsPhase);
 BENCHMARK(BM_BareBulletStep);
 BENCHMARK(BM_PhysicsPhaseVsBareBullet)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return bayline::bench::runWithRatios(
+        argc, argv, {},
+        {{"physics phase / bare Bullet step", "BM_PhysicsPhaseVsBareBullet", "engine_us", "bare_us", 1.25}});
+}

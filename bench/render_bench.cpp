@@ -4,7 +4,7 @@
 //                         4/2 as players get it (soft shadows), 0/0 with neither
 //   BM_BareGlFrame        clear, one draw call per mesh, nothing else
 // Every frame ends in glFinish, so the driver's drawing is inside the time. The ratios
-// engine / bare are printed at the end. Needs a display: run it under
+// engine / bare are printed at the end (ratio_report.hpp). Needs a display: run it under
 //   xvfb-run -a -s "-screen 0 1280x720x24" render_bench
 #include <epoxy/gl.h>
 
@@ -29,6 +29,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/renderer.hpp"
+#include "ratio_report.hpp"
 
 namespace {
 
@@ -173,26 +174,6 @@ void BM_BareGlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints engine / bare after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.run_name.function_name + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto bare = times_.find("BM_BareGlFrame");
-        if (bare == times_.end() || bare->second <= 0) return;
-        for (const auto& [name, time] : times_)
-            if (name != bare->first) std::cout << name << " / BM_BareGlFrame = " << time / bare->second << "\n";
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,7 +210,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     game = &g;
-    RatioReporter reporter;
+    // The frame players get (4x anti-aliasing, soft shadows) and the plainest one.
+    bench::RatioReporter reporter(
+        {{"drawn frame as played (4x AA, quality 2) / bare GL program", "BM_EngineFrame/AA:4/Q:2/real_time", "BM_BareGlFrame/real_time", 1.5},
+         {"drawn frame, no AA, quality 0 / bare GL program", "BM_EngineFrame/AA:0/Q:0/real_time", "BM_BareGlFrame/real_time", 1.5}},
+        {});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g.renderer->detachContext();

@@ -15,6 +15,7 @@
 #include "platform/core/log.hpp"
 #include "platform/store/data_folder.hpp"
 #include "platform/store/sqlite_store.hpp"
+#include "ratio_report.hpp"
 
 namespace {
 
@@ -141,9 +142,8 @@ BENCHMARK(BM_RawSelect);
 
 int main(int argc, char** argv) {
     bayline::log::setStderrEnabled(false);  // the store logs each open
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bayline::bench::runWithRatios(argc, argv,
+                                         {{"store set of a new value / raw SQLite upsert", "BM_StoreSetChanged", "BM_RawUpsert", 1.2},
+                                          {"store get / raw SQLite select", "BM_StoreGet", "BM_RawSelect", 1.2}},
+                                         {});
 }

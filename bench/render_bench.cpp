@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "game_modules.hpp"
@@ -78,6 +79,12 @@ uniform mat4 uMvp;
 uniform mat3 uNormal;
 out vec3 vNormal;
 void main() { vNormal = uNormal * aNormal; gl_Position = uMvp * vec4(aPosition, 1.0); })";
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPosition, 1.0); })";
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 uniform vec4 uColor;
@@ -91,8 +98,24 @@ GLuint compile(GLenum stage, const char* source) {
     return s;
 }
 
-// The same meshes, world matrices and colours as the level scene's renderers.
-void BM_BareGlFrame(benchmark::State& state) {
+GLuint link(const char* vertex, const char* fragment) {
+    const GLuint program = glCreateProgram();
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
+// Shadow-map edge in texels per quality level, as the game's renderer sizes it.
+int shadowMapSizeFor(int quality) { return quality <= 0 ? 0 : quality == 1 ? 1024 : quality <= 3 ? 2048 : 4096; }
+
+// The same meshes, world matrices and colours as the level scene's renderers. With samples,
+// drawn into a multisampled framebuffer resolved into the window; with a shadow size, a
+// depth-only pass of every mesh into a shadow map of that size comes first.
+void drawBareFrames(benchmark::State& state, int samples, int shadowSize) {
     Runtime& runtime = game->host->runtime();
     render::Camera* camera = render::Camera::main(runtime);
     if (!camera) {
@@ -132,17 +155,62 @@ void BM_BareGlFrame(benchmark::State& state) {
         const Color c = r->sharedMaterial() ? r->sharedMaterial()->color() : Color::white();
         draws.push_back({&m, r->transform().localToWorld(), {c.r, c.g, c.b, c.a}});
     }
-    const GLuint program = glCreateProgram();
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+    const GLuint program = link(kVertex, kFragment);
     const GLint mvp = glGetUniformLocation(program, "uMvp"), normal = glGetUniformLocation(program, "uNormal"),
                 colour = glGetUniformLocation(program, "uColor");
     const glm::mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
 
+    GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
+    if (samples) {
+        glGenFramebuffers(1, &msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glGenRenderbuffers(1, &msaaColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSize.x, kSize.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
+        glGenRenderbuffers(1, &msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSize.x, kSize.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    }
+    GLuint shadowFbo = 0, shadowMap = 0, depthProgram = 0;
+    GLint depthMvp = -1;
+    glm::mat4 lightViewProj(1.0f);
+    if (shadowSize) {
+        glGenTextures(1, &shadowMap);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        depthProgram = link(kDepthVertex, kDepthFragment);
+        depthMvp = glGetUniformLocation(depthProgram, "uMvp");
+        // A square of the lot in front of the camera, seen from the sun.
+        const glm::vec3 centre = camera->transform().position() + camera->transform().forward() * 18.0f;
+        lightViewProj = glm::ortho(-24.0f, 24.0f, -24.0f, 24.0f, 0.1f, 150.0f) *
+                        glm::lookAt(centre + glm::vec3(-0.3f, 0.8f, -0.5f) * 70.0f, centre, glm::vec3(0, 1, 0));
+    }
+
     auto drawOnce = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (shadowSize) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, shadowSize, shadowSize);
+            glEnable(GL_DEPTH_TEST);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUseProgram(depthProgram);
+            for (const Draw& d : draws) {
+                const glm::mat4 m = lightViewProj * d.model;
+                glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(m));
+                glBindVertexArray(d.mesh->vao);
+                glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
         glViewport(0, 0, kSize.x, kSize.y);
         glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -157,6 +225,12 @@ void BM_BareGlFrame(benchmark::State& state) {
             glBindVertexArray(d.mesh->vao);
             glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
         }
+        if (samples) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, kSize.x, kSize.y, 0, 0, kSize.x, kSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         glFinish();
         game->window->swap();
     };
@@ -168,11 +242,33 @@ void BM_BareGlFrame(benchmark::State& state) {
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     glDeleteProgram(program);
+    glDeleteProgram(depthProgram);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteRenderbuffers(1, &msaaColour);
+    glDeleteRenderbuffers(1, &msaaDepth);
 }
+
+// Clear, one draw call per mesh, nothing else.
+void BM_BareGlFrame(benchmark::State& state) { drawBareFrames(state, 0, 0); }
 BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain program with the passes the same settings make any renderer draw: at AA > 1 a
+// multisampled frame resolved into the window, at Q > 0 a depth-only shadow map of every
+// mesh at that quality's size. Divide BM_EngineFrame/AA/Q by the same AA/Q here to see what
+// the renderer costs beyond the work its settings ask for.
+void BM_BareGlFramePasses(benchmark::State& state) {
+    drawBareFrames(state, state.range(0) > 1 ? static_cast<int>(state.range(0)) : 0, shadowMapSizeFor(static_cast<int>(state.range(1))));
+}
+BENCHMARK(BM_BareGlFramePasses)
+    ->ArgNames({"AA", "Q"})
+    ->Args({4, 2})
+    ->Args({0, 2})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -309,7 +309,14 @@ int main(int argc, char** argv) {
     // The frame players get (4x anti-aliasing, soft shadows) and the plainest one.
     bench::RatioReporter reporter(
         {{"drawn frame as played (4x AA, quality 2) / bare GL program", "BM_EngineFrame/AA:4/Q:2/real_time", "BM_BareGlFrame/real_time", 1.5},
-         {"drawn frame, no AA, quality 0 / bare GL program", "BM_EngineFrame/AA:0/Q:0/real_time", "BM_BareGlFrame/real_time", 1.5}},
+         {"drawn frame, no AA, quality 0 / bare GL program", "BM_EngineFrame/AA:0/Q:0/real_time", "BM_BareGlFrame/real_time", 1.5},
+         // The same frames against the bare program drawing the passes their settings ask for.
+         {"drawn frame as played / bare GL program with the same MSAA and shadow pass", "BM_EngineFrame/AA:4/Q:2/real_time",
+          "BM_BareGlFramePasses/AA:4/Q:2/real_time", 1.5},
+         {"drawn frame, no AA, quality 2 / bare GL program with the same shadow pass", "BM_EngineFrame/AA:0/Q:2/real_time",
+          "BM_BareGlFramePasses/AA:0/Q:2/real_time", 1.5},
+         {"drawn frame, 4x AA, quality 0 / bare GL program with the same MSAA", "BM_EngineFrame/AA:4/Q:0/real_time",
+          "BM_BareGlFramePasses/AA:4/Q:0/real_time", 1.5}},
         {});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -113,6 +113,7 @@ Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
     lit.mainTex = location(p, "uMainTex");
     lit.emission = location(p, "uEmission");
     lit.gloss = location(p, "uGloss");
+    lit.specPower = location(p, "uSpecPower");
     lit.metallic = location(p, "uMetallic");
     lit.reflect = location(p, "uReflect");
     lit.alpha = location(p, "uAlpha");

@@ -130,7 +130,7 @@ struct ShadowQuality {
 struct LitProgram {
     Program program;
     int model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, texST = -1;
-    int color = -1, mainTex = -1, emission = -1, gloss = -1, metallic = -1, reflect = -1, alpha = -1;
+    int color = -1, mainTex = -1, emission = -1, gloss = -1, specPower = -1, metallic = -1, reflect = -1, alpha = -1;
     int reflectionTex = -1, viewport = -1;
     int cameraPos = -1, sunDir = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, fogDensity = -1;
     int shadowMap = -1, shadowTexel = -1;

@@ -267,7 +267,9 @@ void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned mainT
     glUniform4f(p.texST, m->mainTextureScale().x, m->mainTextureScale().y, m->mainTextureOffset().x, m->mainTextureOffset().y);
     const std::string& shader = m->shader();
     auto floatOr = [m](std::string_view name, float fallback) { return m->floats().contains(name) ? m->getFloat(name) : fallback; };
-    glUniform1f(p.gloss, std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f));
+    const float gloss = std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f);
+    glUniform1f(p.gloss, gloss);
+    glUniform1f(p.specPower, std::exp2(10.0f * gloss + 1.0f));
     glUniform1f(p.metallic, std::clamp(floatOr("_Metallic", 0.0f), 0.0f, 1.0f));
     glUniform1f(p.reflect, std::max(0.0f, floatOr("_ReflectionIntensity", shader == "CarPaint" ? 0.3f : 0.0f)));
     glm::vec3 emission(0.0f);

@@ -22,7 +22,7 @@ namespace bayline::render::gl::shaders {
     "uniform vec3 uGroundColor;\n"                                                        \
     "vec3 skyColour(vec3 d) {\n"                                                          \
     "    if (d.y >= 0.0) return mix(uHorizon, uZenith, pow(d.y, 0.6));\n"                 \
-    "    return mix(uHorizon, uGroundColor, pow(min(-d.y * 4.0, 1.0), 0.5));\n"           \
+    "    return mix(uHorizon, uGroundColor, sqrt(min(-d.y * 4.0, 1.0)));\n"              \
     "}\n"
 
 const char* const kLitVertex = R"(
@@ -62,6 +62,7 @@ uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
 uniform float uGloss;
+uniform float uSpecPower;   // exp2(10 * gloss + 1), worked out once per material
 uniform float uMetallic;
 uniform float uReflect;
 uniform float uAlpha;
@@ -133,7 +134,7 @@ void main() {
 #else
         float shadow = 1.0;
 #endif
-        float power = exp2(10.0 * uGloss + 1.0);
+        float power = uSpecPower;
         vec3 diffuseColour = albedo * (1.0 - 0.7 * uMetallic);
         vec3 specColour = mix(vec3(0.04), albedo, uMetallic) * uGloss + vec3(uReflect * 0.04);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -156,7 +157,9 @@ void main() {
         }
         // The sky in glossy surfaces (tinted by the metal's colour), strongest at grazing
         // angles; car paint adds a clear coat of its own over that.
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+        float grazing = 1.0 - max(dot(n, v), 0.0);
+        float grazing2 = grazing * grazing;
+        float fresnel = grazing2 * grazing2 * grazing;
         vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
         vec3 reflection = (f0 + (vec3(1.0) - f0) * fresnel) * uGloss * uGloss + vec3(uReflect * (0.04 + 0.96 * fresnel));
         colour += skyColour(reflect(-v, n)) * reflection * mix(0.6, 1.0, shadow);

@@ -162,21 +162,32 @@ Result<void> Backend::buildPrograms() {
     sky_.horizon = location(sky_.program, "uHorizon");
     sky_.groundColor = location(sky_.program, "uGroundColor");
 
-    auto ui = buildProgram("ui", shaders::kUiVertex, shaders::kUiFragment);
-    if (!ui) return Error{ui.error()};
-    ui_.program = std::move(ui).value();
-    ui_.screen = location(ui_.program, "uScreen");
-    ui_.color = location(ui_.program, "uColor");
-    ui_.tex = location(ui_.program, "uTex");
-    ui_.half = location(ui_.program, "uHalf");
-    ui_.radius = location(ui_.program, "uRadius");
-    ui_.softness = location(ui_.program, "uSoftness");
-    ui_.gradient = location(ui_.program, "uGradient");
-    ui_.fill = location(ui_.program, "uFill");
-    ui_.fillParams = location(ui_.program, "uFillParams");
-    glUseProgram(ui_.program.get());
-    glUniform1i(ui_.tex, 0);
+    // The UI variant with every feature is built now, so a shader that does not compile
+    // fails the set-up; the others are built on first use.
+    if (auto r = buildUi(uiVariants_[3], true, true); !r) return r;
     glUseProgram(0);
+    return {};
+}
+
+Result<void> Backend::buildUi(UiProgram& ui, bool rounded, bool fill) {
+    const std::string defines = fmt::format("#define ROUNDED {}\n#define FILL {}\n", rounded ? 1 : 0, fill ? 1 : 0);
+    auto program = buildProgram("ui", shaders::kUiVertex, defines + shaders::kUiFragment);
+    if (!program) {
+        ui.failed = true;
+        return Error{program.error()};
+    }
+    ui.program = std::move(program).value();
+    ui.screen = location(ui.program, "uScreen");
+    ui.color = location(ui.program, "uColor");
+    ui.tex = location(ui.program, "uTex");
+    ui.half = location(ui.program, "uHalf");
+    ui.radius = location(ui.program, "uRadius");
+    ui.softness = location(ui.program, "uSoftness");
+    ui.gradient = location(ui.program, "uGradient");
+    ui.fill = location(ui.program, "uFill");
+    ui.fillParams = location(ui.program, "uFillParams");
+    glUseProgram(ui.program.get());
+    glUniform1i(ui.tex, 0);
     return {};
 }
 

@@ -171,6 +171,8 @@ struct UiProgram {
     Program program;
     int screen = -1, color = -1, tex = -1, half = -1, radius = -1, softness = -1, gradient = -1;
     int fill = -1, fillParams = -1;
+    long uiPass = -1;       // the UI pass whose screen size it holds
+    bool failed = false;    // did not build; the full variant stands in
 };
 
 // A piece of text drawn once into a texture and kept while it is shown.
@@ -208,6 +210,7 @@ private:
     // gl_backend.cpp
     Result<void> buildPrograms();
     Result<void> buildLit(LitProgram& lit, LitVariant variant);
+    Result<void> buildUi(UiProgram& ui, bool rounded, bool fill);
     void uploadMesh(GpuMesh& gpu, const MeshData& data);
     Result<void> makeTarget(Target& target, glm::ivec2 size, int samples, int depthBits, bool colourTexture);
     void prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples);
@@ -229,6 +232,8 @@ private:
 
     // gl_ui_pass.cpp
     void drawUi(glm::ivec2 screen);
+    // Switches to the UI variant with rounded edges and radial/linear fill compiled in or out.
+    void useUi(bool rounded, bool fill);
     void drawImage(const ui::Image& image, const ui::RectLayout& layout);
     void drawText(const ui::Text& text, const ui::RectLayout& layout);
     void drawImmediateLabels(glm::ivec2 screen);
@@ -249,7 +254,10 @@ private:
     long cameraPass_ = 0;
     DepthProgram depth_;
     SkyProgram sky_;
-    UiProgram ui_;
+    UiProgram uiVariants_[4];   // [fill * 2 + rounded]
+    UiProgram* ui_ = &uiVariants_[3];
+    glm::vec2 uiScreen_{0.0f};
+    long uiPass_ = 0;
     VertexArray emptyVao_;
     VertexArray uiVao_;
     Buffer uiVertices_;

@@ -232,7 +232,8 @@ void main() {
 )";
 
 // vLocal: pixels from the rectangle's centre. The edge is a signed distance to a rounded
-// box, so corners stay smooth at any size and rotation.
+// box, so corners stay smooth at any size and rotation. ROUNDED and FILL are defined in
+// front: the variant for text leaves both out, as a software rasteriser would run them.
 const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec2 vUv;
@@ -252,6 +253,7 @@ float roundedBox(vec2 p, vec2 b, float r) {
     return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
 }
 
+#if FILL
 bool filledAway() {
     float amount = uFillParams.x;
     int origin = int(uFillParams.y);
@@ -268,15 +270,20 @@ bool filledAway() {
     }
     return false;
 }
+#endif
 
 void main() {
+#if FILL
     if (uFill != 0 && filledAway()) discard;
+#endif
     vec4 c = texture(uTex, vUv) * uColor;
+#if ROUNDED
     if (uRadius > 0.0 || uSoftness > 0.0) {
         float d = roundedBox(vLocal, uHalf, uRadius);
         float aa = max(fwidth(d), 1e-4) * 0.75 + uSoftness;
         c.a *= 1.0 - smoothstep(-aa, aa, d);
     }
+#endif
     c.rgb *= 1.0 + uGradient * clamp(vLocal.y / max(uHalf.y, 1.0), -1.0, 1.0);
     fragColor = c;
 }

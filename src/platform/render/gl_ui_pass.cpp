@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/gl_backend.hpp"
 #include "platform/render/text_raster.hpp"
@@ -57,6 +58,21 @@ void Backend::drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, g
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+void Backend::useUi(bool rounded, bool fill) {
+    UiProgram* p = &uiVariants_[(fill ? 2 : 0) + (rounded ? 1 : 0)];
+    if (!p->program && !p->failed)
+        if (auto r = buildUi(*p, rounded, fill); !r) log::error("render", "{}; drawing the UI with the full shader", r.error());
+    if (p->failed) p = &uiVariants_[3];
+    if (p != ui_) {
+        ui_ = p;
+        glUseProgram(p->program.get());
+    }
+    if (p->uiPass != uiPass_) {
+        p->uiPass = uiPass_;
+        glUniform2f(p->screen, uiScreen_.x, uiScreen_.y);
+    }
+}
+
 void Backend::drawUi(glm::ivec2 screen) {
     auto* ui = runtime_.service<ui::UiSystem>();
     glViewport(0, 0, screen.x, screen.y);
@@ -66,8 +82,10 @@ void Backend::drawUi(glm::ivec2 screen) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.program.get());
-    glUniform2f(ui_.screen, static_cast<float>(screen.x), static_cast<float>(screen.y));
+    ++uiPass_;
+    uiScreen_ = glm::vec2(screen);
+    ui_ = nullptr;   // the passes before used programs of their own
+    useUi(true, false);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_.get());
     if (ui) {
@@ -109,13 +127,14 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
     const glm::vec2 centre = (lo + hi) * 0.5f;
     const glm::vec2 half = (hi - lo) * 0.5f;
     const bool isControl = image.sprite.empty() && image.gameObject().getComponent<ui::Selectable>() != nullptr;
+    useUi(true, image.type == ui::ImageType::Filled);
 
     auto draw = [&](glm::vec2 offset, float pad, Color c, float softness, float gradient) {
-        glUniform4f(ui_.color, c.r, c.g, c.b, c.a);
-        glUniform2f(ui_.half, half.x * s, half.y * s);
-        glUniform1f(ui_.radius, radius * s);
-        glUniform1f(ui_.softness, softness);
-        glUniform1f(ui_.gradient, gradient);
+        glUniform4f(ui_->color, c.r, c.g, c.b, c.a);
+        glUniform2f(ui_->half, half.x * s, half.y * s);
+        glUniform1f(ui_->radius, radius * s);
+        glUniform1f(ui_->softness, softness);
+        glUniform1f(ui_->gradient, gradient);
         // Local coordinates go to the shader in pixels from the centre; the quad's corners
         // are turned back into the element's units for the transform.
         const glm::vec2 qlo = lo - glm::vec2(pad), qhi = hi + glm::vec2(pad);
@@ -140,20 +159,20 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
         glDrawArrays(GL_TRIANGLES, 0, 6);
     };
 
-    glUniform1i(ui_.fill, 0);
+    glUniform1i(ui_->fill, 0);
     if (isControl) {
         // A soft shadow under buttons lifts them off what lies behind.
         glBindTexture(GL_TEXTURE_2D, white_.get());
         draw({0.0f, -3.0f}, 8.0f, Color{0.0f, 0.0f, 0.0f, 0.28f * colour.a}, 5.0f * s, 0.0f);
     }
     if (image.type == ui::ImageType::Filled) {
-        glUniform1i(ui_.fill, static_cast<int>(image.fillMethod) + 1);
-        glUniform3f(ui_.fillParams, std::clamp(image.fillAmount, 0.0f, 1.0f), static_cast<float>(image.fillOrigin),
+        glUniform1i(ui_->fill, static_cast<int>(image.fillMethod) + 1);
+        glUniform3f(ui_->fillParams, std::clamp(image.fillAmount, 0.0f, 1.0f), static_cast<float>(image.fillOrigin),
                     image.fillClockwise ? 1.0f : 0.0f);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     draw({0.0f, 0.0f}, 0.0f, colour, 0.0f, isControl ? 0.07f : 0.0f);
-    glUniform1i(ui_.fill, 0);
+    glUniform1i(ui_->fill, 0);
 }
 
 TextTexture* Backend::textTexture(const std::string& text, const TextStyle& style) {
@@ -208,10 +227,11 @@ void Backend::drawTextBlock(const std::string& text, const TextStyle& style, int
         lo += (glm::round(glm::vec2(at)) - glm::vec2(at)) / glm::vec2(screenFromLocal[0][0], screenFromLocal[1][1]);
     }
     const glm::vec2 hi = lo + block;
-    glUniform1f(ui_.radius, 0.0f);
-    glUniform1f(ui_.softness, 0.0f);
-    glUniform1f(ui_.gradient, 0.0f);
-    glUniform1i(ui_.fill, 0);
+    useUi(false, false);
+    glUniform1f(ui_->radius, 0.0f);
+    glUniform1f(ui_->softness, 0.0f);
+    glUniform1f(ui_->gradient, 0.0f);
+    glUniform1i(ui_->fill, 0);
     glBindTexture(GL_TEXTURE_2D, tt->texture.get());
     // The picture's first row is its top line: v runs from 0 at the top down to the cut.
     const glm::vec2 uvLo(0.0f, static_cast<float>(shownPx) / tt->size.y), uvHi(1.0f, 0.0f);
@@ -219,10 +239,10 @@ void Backend::drawTextBlock(const std::string& text, const TextStyle& style, int
     const float lightness = colour.r * 0.3f + colour.g * 0.6f + colour.b * 0.1f;
     if (lightness > 0.6f && colour.a > 0.5f) {
         const glm::vec2 offset = glm::vec2(1.0f, -1.0f) * std::max(1.0f, std::round(style.pixelSize / 28.0f)) * unitsPerPixel;
-        glUniform4f(ui_.color, 0.0f, 0.0f, 0.0f, 0.35f * colour.a);
+        glUniform4f(ui_->color, 0.0f, 0.0f, 0.0f, 0.35f * colour.a);
         drawUiQuad(screenFromLocal, lo + offset, hi + offset, uvLo, uvHi);
     }
-    glUniform4f(ui_.color, colour.r, colour.g, colour.b, colour.a);
+    glUniform4f(ui_->color, colour.r, colour.g, colour.b, colour.a);
     drawUiQuad(screenFromLocal, lo, hi, uvLo, uvHi);
 }
 

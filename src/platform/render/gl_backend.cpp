@@ -95,8 +95,9 @@ Result<void> Backend::init() {
 }
 
 Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
-    const std::string defines = fmt::format("#define SHADOW_MODE {}\n#define UNLIT {}\n#define MAIN_TEX {}\n#define REFLECTION_TEX {}\n",
-                                            variant.shadowMode, variant.unlit ? 1 : 0, variant.mainTex ? 1 : 0, variant.reflectionTex ? 1 : 0);
+    const std::string defines =
+        fmt::format("#define SHADOW_MODE {}\n#define UNLIT {}\n#define MAIN_TEX {}\n#define REFLECTION_TEX {}\n#define POINT_LIGHTS {}\n",
+                    variant.shadowMode, variant.unlit ? 1 : 0, variant.mainTex ? 1 : 0, variant.reflectionTex ? 1 : 0, variant.pointLights ? 1 : 0);
     auto program = buildProgram("lit", shaders::kLitVertex, defines + shaders::kLitFragment);
     if (!program) {
         lit.failed = true;

@@ -146,8 +146,17 @@ struct LitVariant {
     bool unlit = false;
     bool mainTex = false;   // off: the colour alone, as a white texture would give
     bool reflectionTex = false;
-    [[nodiscard]] int index() const { return ((shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (mainTex ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0); }
-    static constexpr int kCount = 24;
+    bool pointLights = false;   // off: no point or spot light reaches the object
+    [[nodiscard]] int index() const {
+        return (((shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (mainTex ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0)) * 2 + (pointLights ? 1 : 0);
+    }
+    static constexpr int kCount = 48;
+};
+
+// The point and spot lights one object is lit by, strongest first.
+struct ObjectLights {
+    int count = 0;
+    glm::vec4 pos[4], colour[4], spot[4];
 };
 
 // The per-camera inputs of the lit program, uploaded to each variant the camera uses.
@@ -228,7 +237,8 @@ private:
     void collectDraws(const Camera& camera, const glm::mat4& viewProj, const glm::mat4& view, std::vector<DrawItem>& out);
     void drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended);
     void setMaterial(const LitProgram& p, const Material* material, unsigned mainTex, unsigned reflection, glm::vec4 viewport);
-    void setObjectLights(const LitProgram& p, const DrawItem& item);
+    [[nodiscard]] ObjectLights objectLights(const DrawItem& item) const;
+    void setObjectLights(const LitProgram& p, const ObjectLights& lights);
 
     // gl_ui_pass.cpp
     void drawUi(glm::ivec2 screen);

@@ -284,7 +284,7 @@ void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned mainT
     }
 }
 
-void Backend::setObjectLights(const LitProgram& lit, const DrawItem& item) {
+ObjectLights Backend::objectLights(const DrawItem& item) const {
     // The lights that reach the object most, up to the pixel-light count.
     struct Pick {
         float score;
@@ -304,18 +304,23 @@ void Backend::setObjectLights(const LitProgram& lit, const DrawItem& item) {
             if (weakest->score < score) *weakest = {score, &p};
         }
     }
-    glm::vec4 pos[4], colour[4], spot[4];
+    ObjectLights out;
+    out.count = count;
     for (int i = 0; i < count; ++i) {
         const PointLight& p = *picks[i].light;
-        pos[i] = glm::vec4(p.position, p.range);
-        colour[i] = glm::vec4(p.colour, 1.0f);
-        spot[i] = glm::vec4(p.spotDirection, p.spotCos);
+        out.pos[i] = glm::vec4(p.position, p.range);
+        out.colour[i] = glm::vec4(p.colour, 1.0f);
+        out.spot[i] = glm::vec4(p.spotDirection, p.spotCos);
     }
-    glUniform1i(lit.pointCount, count);
-    if (count > 0) {
-        glUniform4fv(lit.pointPos, count, glm::value_ptr(pos[0]));
-        glUniform4fv(lit.pointColor, count, glm::value_ptr(colour[0]));
-        glUniform4fv(lit.pointSpot, count, glm::value_ptr(spot[0]));
+    return out;
+}
+
+void Backend::setObjectLights(const LitProgram& lit, const ObjectLights& lights) {
+    glUniform1i(lit.pointCount, lights.count);
+    if (lights.count > 0) {
+        glUniform4fv(lit.pointPos, lights.count, glm::value_ptr(lights.pos[0]));
+        glUniform4fv(lit.pointColor, lights.count, glm::value_ptr(lights.colour[0]));
+        glUniform4fv(lit.pointSpot, lights.count, glm::value_ptr(lights.spot[0]));
     }
 }
 
@@ -328,9 +333,11 @@ void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::v
     const unsigned reflection = variant.unlit ? 0 : textureFor(m->getTexture("_ReflectionTex"), 0);
     variant.reflectionTex = reflection != 0;
     if (!variant.unlit && shadowsOn_ && item.renderer->receiveShadows && !blended) variant.shadowMode = shadowsSoft_ ? 2 : 1;
+    const ObjectLights lights = variant.unlit ? ObjectLights{} : objectLights(item);
+    variant.pointLights = lights.count > 0;
     const LitProgram& p = useLit(variant);
     setMaterial(p, m, mainTex, reflection, viewport);
-    setObjectLights(p, item);
+    setObjectLights(p, lights);
     // Meshes wind anticlockwise in their own numbers; a mirroring transform (the engine's
     // left-handed world seen through a GL camera, negative scale, a reflection) turns that.
     const float det = glm::determinant(glm::mat3(view * item.model));

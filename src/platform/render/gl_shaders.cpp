@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT, MAIN_TEX and REFLECTION_TEX are defined in front for
+// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT, MAIN_TEX, REFLECTION_TEX and POINT_LIGHTS are defined in front for
 // each variant: a software rasteriser runs both sides of a branch, so switched-off
 // features must be compiled out rather than skipped.
 const char* const kLitFragment = BAYLINE_COLOUR_SPACE BAYLINE_SKY R"(
@@ -140,6 +140,7 @@ void main() {
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         colour = diffuseColour * ambient;
         colour += (diffuseColour + specular(n, v, l, specColour, power)) * uSunColor * ndl * shadow;
+#if POINT_LIGHTS
         for (int i = 0; i < kMaxPointLights; ++i) {
             if (i >= uPointCount) break;
             vec3 toLight = uPointPos[i].xyz - vWorldPos;
@@ -155,6 +156,7 @@ void main() {
             float pndl = max(dot(n, pl), 0.0);
             colour += (diffuseColour + specular(n, v, pl, specColour, power)) * uPointColor[i].rgb * pndl * attenuation;
         }
+#endif
         // The sky in glossy surfaces (tinted by the metal's colour), strongest at grazing
         // angles; car paint adds a clear coat of its own over that.
         float grazing = 1.0 - max(dot(n, v), 0.0);

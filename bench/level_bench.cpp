@@ -237,6 +237,14 @@ void BM_LevelFrameVsBareSteps(benchmark::State& state) {
     state.counters["baseline_us"] = bareS / static_cast<double>(frames) * 1e6;
     state.counters["ratio"] = bareS > 0.0 ? engineS / bareS : 0.0;
     state.counters["bodies"] = static_cast<double>(bare.world.getNumCollisionObjects());
+    // What every frame walks: the level scene holds every layout, the unused ones switched off.
+    double components = 0.0, live = 0.0;
+    runtime.forEachComponent([&](Component& c) {
+        components += 1.0;
+        live += c.isActiveAndEnabled() ? 1.0 : 0.0;
+    });
+    state.counters["components"] = components;
+    state.counters["active"] = live;
 }
 BENCHMARK(BM_LevelFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

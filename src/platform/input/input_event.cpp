@@ -1,6 +1,7 @@
 #include "platform/input/input_event.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include <fmt/format.h>
@@ -36,7 +37,8 @@ Error bad(std::string_view line, std::string_view what) { return Error{fmt::form
 std::optional<float> number(std::string_view w) {
     float f = 0.0f;
     auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), f);
-    if (ec != std::errc() || end != w.data() + w.size()) return std::nullopt;
+    // from_chars reads "inf" and "nan" too: no device reports them, and the game cannot use them.
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(f)) return std::nullopt;
     return f;
 }
 

@@ -272,6 +272,10 @@ Result<Recording> parseRecording(std::string_view text, const std::string& file)
     if (!sawBuild || !sawStart) return Error{fmt::format("{}: the header lacks its build or start line", file)};
     std::sort(rec.header.assets.begin(), rec.header.assets.end(),
               [](const AssetDigest& x, const AssetDigest& y) { return x.path < y.path; });
+    const auto twice = std::adjacent_find(rec.header.assets.begin(), rec.header.assets.end(),
+                                          [](const AssetDigest& x, const AssetDigest& y) { return x.path == y.path; });
+    if (twice != rec.header.assets.end())
+        return Error{fmt::format("{}: the asset {} is listed twice", file, quote(twice->path))};
     return rec;
 }
 

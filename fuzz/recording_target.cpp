@@ -2,6 +2,7 @@
 // what parses writes back to the same text and reads back to the same recording.
 #include "fuzz_targets.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -27,7 +28,14 @@ int recording(const std::uint8_t* data, std::size_t size) {
     if (!first) return 0;
     const std::string text = fileOf(first.value());
     auto second = app::parseRecording(text, "fuzz.rec");
-    if (!second || fileOf(second.value()) != text) std::abort();
+    if (!second) {
+        std::fprintf(stderr, "the written recording does not read back: %s\n%s", second.error().c_str(), text.c_str());
+        std::abort();
+    }
+    if (const std::string again = fileOf(second.value()); again != text) {
+        std::fprintf(stderr, "the recording reads back otherwise:\n%s---\n%s", text.c_str(), again.c_str());
+        std::abort();
+    }
     return 0;
 }
 

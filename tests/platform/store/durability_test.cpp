@@ -68,6 +68,7 @@ TEST(StoreDurability, KeepsEveryReportedChangeThroughRandomKills) {
     std::mt19937 gen(runSeed);
     SCOPED_TRACE("seed " + std::to_string(runSeed));
     Reported reported;
+    int roundsSinceCheck = 0;
     for (int round = 0; round < 40; ++round) {
         const auto killAfter = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(gen));
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(killAfter.count()) + " us");
@@ -78,16 +79,20 @@ TEST(StoreDurability, KeepsEveryReportedChangeThroughRandomKills) {
             collect(writer, reported);
             ASSERT_TRUE(WIFSIGNALED(writer.wait())) << "the writer stopped by itself";
         }
+        ++roundsSinceCheck;
         if (round % 2 == 0) continue;
 
         SqliteStore store(SqliteStoreSettings{.databasePath = db});   // an error logged here fails the test
         ASSERT_FALSE(anythingMovedAside(dir.path()));
         EXPECT_EQ(RawDatabase(db).queryText("PRAGMA integrity_check"), "ok");
-        // Each step commits its unlock, then its coins, then reports: at most the one step
-        // after the last report can be saved without having been reported.
+        // Each step commits its unlock, then its coins, then reports: each writer since the
+        // last check may have saved one step it never reported.
         const int coins = store.getInt("Coins");
-        EXPECT_TRUE(coins == reported.coins || coins == reported.coins + kCoinsPerStep)
-            << "saved " << coins << ", last reported " << reported.coins;
+        const int unreported = coins - reported.coins;
+        EXPECT_TRUE(unreported >= 0 && unreported % kCoinsPerStep == 0 && unreported <= roundsSinceCheck * kCoinsPerStep)
+            << "saved " << coins << ", last reported " << reported.coins << ", writers since the last check "
+            << roundsSinceCheck;
+        roundsSinceCheck = 0;
         for (int level = 1; level <= reported.lastUnlock; ++level)
             ASSERT_EQ(store.getInt("Level" + std::to_string(level)), 1) << "Level" << level;
         EXPECT_EQ(store.getInt("Level" + std::to_string(reported.lastUnlock + 2)), 0);

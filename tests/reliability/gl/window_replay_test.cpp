@@ -1,5 +1,5 @@
-// A run played in the game's own window, at the pace the window keeps, replays headless to
-// the same end state bit for bit.
+// A run played in the game's own window, at the pace the machine gives it, replays headless
+// to the same end state bit for bit.
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +25,9 @@ TEST(WindowReplay, TheWindowedDemoReplaysHeadlessToItsEndState) {
         if (line.starts_with("end ")) end = line.substr(4);
     }
     EXPECT_GT(deltas.size(), 1u) << "the window's frames keep the time they took";
-    EXPECT_NE(end.find(R"("level": "passed")"), std::string::npos) << end;
+    // Whether the demo parks depends on the frame rate the machine gave it; the replay must
+    // end where the window did either way.
+    ASSERT_NE(end.find(R"("scene": {"name": "Level")"), std::string::npos) << end;
 
     const ProgramRun replayed = runBayline({"--replay", recording.string()});
     EXPECT_EQ(replayed.status, 0) << replayed.err;

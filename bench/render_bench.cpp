@@ -134,10 +134,16 @@ void drawBareFrames(benchmark::State& state, int samples, int shadowSize) {
     };
     std::vector<Draw> draws;
     for (render::MeshRenderer* r : runtime.findObjectsOfType<render::MeshRenderer>()) {
-        if (!r->primitive()) continue;
         Mesh& m = meshes[r->mesh];
         if (!m.vao) {
-            const render::MeshData data = render::makePrimitive(*r->primitive());
+            // Primitives as the renderer builds them; models (the car) from their files.
+            auto loaded = r->primitive() ? Result<render::MeshData>(render::makePrimitive(*r->primitive()))
+                                         : render::loadObjFile(runtime.assets().root() / "models" / r->mesh);
+            if (!loaded) {
+                state.SkipWithError(("model " + r->mesh + ": " + loaded.error()).c_str());
+                return;
+            }
+            const render::MeshData& data = loaded.value();
             glGenVertexArrays(1, &m.vao);
             glBindVertexArray(m.vao);
             glGenBuffers(1, &m.vbo);

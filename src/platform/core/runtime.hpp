@@ -106,17 +106,23 @@ public:
     [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
     // "A/B/C", with Name[k] for the k-th sibling of one name; inactive and kept objects included.
     [[nodiscard]] GameObject* findPath(std::string_view path) const;
+    // Both test the cheap flags before the type: a level scene holds thousands of switched-off
+    // components, and a cast of each was most of a frame's cost.
     template <typename T>
     [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) return t;
+        for (Component* c : components_) {
+            if (!c || c->destroyed_ || (!includeInactive && !c->isActiveAndEnabled())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
         return nullptr;
     }
     template <typename T>
     [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+        for (Component* c : components_) {
+            if (!c || c->destroyed_ || (!includeInactive && !c->isActiveAndEnabled())) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
         return out;
     }
     void forEachComponent(const std::function<void(Component&)>& f) const;

@@ -7,7 +7,7 @@
 #include "platform/core/handle.hpp"
 
 namespace bayline::audio {
-struct AudioClip;
+class AudioClip;
 }
 
 namespace bayline::levelplay {

@@ -1,5 +1,7 @@
 #include "platform/app/console.hpp"
 
+#include <iostream>
+
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -42,26 +44,26 @@ Value parseValueWords(const std::vector<std::string>& words) {
     return Value(words[0]);
 }
 
-struct ComponentSpec {
+struct MemberPath {
     std::string type;
     int index = 0;
     std::string member;
 };
 
-Result<ComponentSpec> parseComponentSpec(const std::string& text) {
+Result<MemberPath> parseMemberPath(const std::string& text) {
     const auto dot = text.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
         return Error{fmt::format("expected COMPONENT.NAME, got \"{}\"", text)};
-    ComponentSpec spec;
-    spec.type = text.substr(0, dot);
-    spec.member = text.substr(dot + 1);
-    if (auto open = spec.type.find('['); open != std::string::npos && spec.type.back() == ']') {
-        auto n = parseNumber(spec.type.substr(open + 1, spec.type.size() - open - 2));
+    MemberPath target;
+    target.type = text.substr(0, dot);
+    target.member = text.substr(dot + 1);
+    if (auto open = target.type.find('['); open != std::string::npos && target.type.back() == ']') {
+        auto n = parseNumber(target.type.substr(open + 1, target.type.size() - open - 2));
         if (!n || *n < 0) return Error{fmt::format("bad component index in \"{}\"", text)};
-        spec.index = static_cast<int>(*n);
-        spec.type = spec.type.substr(0, open);
+        target.index = static_cast<int>(*n);
+        target.type = target.type.substr(0, open);
     }
-    return spec;
+    return target;
 }
 
 Value vec3Value(const glm::vec3& v) { return Codec<glm::vec3>::write(v); }
@@ -157,12 +159,12 @@ void Console::registerBuiltins() {
         if (!o) return Error{fmt::format("no object \"{}\"", path)};
         return o;
     };
-    auto component = [](GameObject& o, const ComponentSpec& spec) -> Result<Component*> {
-        Component* c = findComponentByType(o, spec.type, spec.index);
+    auto component = [](GameObject& o, const MemberPath& target) -> Result<Component*> {
+        Component* c = findComponentByType(o, target.type, target.index);
         if (!c) {
-            if (!o.runtime().registry().find(spec.type)) return Error{fmt::format("unknown component type \"{}\"", spec.type)};
-            return Error{fmt::format("\"{}\" has no {}{}", o.path(), spec.type,
-                                     spec.index ? fmt::format("[{}]", spec.index) : std::string())};
+            if (!o.runtime().registry().find(target.type)) return Error{fmt::format("unknown component type \"{}\"", target.type)};
+            return Error{fmt::format("\"{}\" has no {}{}", o.path(), target.type,
+                                     target.index ? fmt::format("[{}]", target.index) : std::string())};
         }
         return c;
     };
@@ -200,13 +202,13 @@ void Console::registerBuiltins() {
         if (auto r = need(a, 2, "call PATH COMPONENT.OPERATION [ARG]"); !r) return Error{r.error()};
         auto o = object(a[0]);
         if (!o) return Error{o.error()};
-        auto spec = parseComponentSpec(a[1]);
-        if (!spec) return Error{spec.error()};
-        auto c = component(*o.value(), spec.value());
+        auto target = parseMemberPath(a[1]);
+        if (!target) return Error{target.error()};
+        auto c = component(*o.value(), target.value());
         if (!c) return Error{c.error()};
         const ComponentType* type = runtime_.registry().typeOf(*c.value());
-        const OperationInfo* op = type ? type->findOperation(spec->member) : nullptr;
-        if (!op) return Error{fmt::format("{} has no operation \"{}\"", spec->type, spec->member)};
+        const OperationInfo* op = type ? type->findOperation(target->member) : nullptr;
+        if (!op) return Error{fmt::format("{} has no operation \"{}\"", target->type, target->member)};
         FieldContext ctx(runtime_);
         std::optional<Value> arg;
         if (a.size() > 2) arg = parseValueWords({a.begin() + 2, a.end()});
@@ -267,23 +269,23 @@ void Console::registerBuiltins() {
             if (!field) return Error{fmt::format("\"{}\" has no Text component", a[0])};
             return field->get(*text);
         }
-        auto spec = parseComponentSpec(a[1]);
-        if (!spec) return Error{spec.error()};
-        if (spec->type == "Transform") {
+        auto target = parseMemberPath(a[1]);
+        if (!target) return Error{target.error()};
+        if (target->type == "Transform") {
             const Transform& t = obj.transform();
-            if (spec->member == "position") return vec3Value(t.position());
-            if (spec->member == "rotation" || spec->member == "eulerAngles") return vec3Value(t.eulerAngles());
-            if (spec->member == "localScale") return vec3Value(t.localScale);
-            if (spec->member == "localPosition") return vec3Value(t.localPosition);
-            if (spec->member == "localRotation") return vec3Value(eulerFromQuat(t.localRotation));
-            return Error{fmt::format("Transform has no field \"{}\"", spec->member)};
+            if (target->member == "position") return vec3Value(t.position());
+            if (target->member == "rotation" || target->member == "eulerAngles") return vec3Value(t.eulerAngles());
+            if (target->member == "localScale") return vec3Value(t.localScale);
+            if (target->member == "localPosition") return vec3Value(t.localPosition);
+            if (target->member == "localRotation") return vec3Value(eulerFromQuat(t.localRotation));
+            return Error{fmt::format("Transform has no field \"{}\"", target->member)};
         }
-        auto c = component(obj, spec.value());
+        auto c = component(obj, target.value());
         if (!c) return Error{c.error()};
         const ComponentType* type = runtime_.registry().typeOf(*c.value());
-        if (spec->member == "enabled") return Value(c.value()->enabled());
-        const auto* field = type ? type->findField(spec->member) : nullptr;
-        if (!field) return Error{fmt::format("{} has no field \"{}\"", spec->type, spec->member)};
+        if (target->member == "enabled") return Value(c.value()->enabled());
+        const auto* field = type ? type->findField(target->member) : nullptr;
+        if (!field) return Error{fmt::format("{} has no field \"{}\"", target->type, target->member)};
         return field->get(*c.value());
     }, true);
 
@@ -300,32 +302,32 @@ void Console::registerBuiltins() {
             obj.setActive(active);
             return Value();
         }
-        auto spec = parseComponentSpec(a[1]);
-        if (!spec) return Error{spec.error()};
-        if (spec->type == "Transform") {
+        auto target = parseMemberPath(a[1]);
+        if (!target) return Error{target.error()};
+        if (target->type == "Transform") {
             Transform& t = obj.transform();
             glm::vec3 v{0.0f};
             if (auto e = Codec<glm::vec3>::read(v, value, ctx, JsonPath())) return Error{"expected three numbers"};
-            if (spec->member == "position") t.setPosition(v);
-            else if (spec->member == "rotation" || spec->member == "eulerAngles") t.setEulerAngles(v);
-            else if (spec->member == "localScale") t.localScale = v;
-            else if (spec->member == "localPosition") t.localPosition = v;
-            else if (spec->member == "localRotation") t.localRotation = quatFromEuler(v);
-            else return Error{fmt::format("Transform has no field \"{}\"", spec->member)};
+            if (target->member == "position") t.setPosition(v);
+            else if (target->member == "rotation" || target->member == "eulerAngles") t.setEulerAngles(v);
+            else if (target->member == "localScale") t.localScale = v;
+            else if (target->member == "localPosition") t.localPosition = v;
+            else if (target->member == "localRotation") t.localRotation = quatFromEuler(v);
+            else return Error{fmt::format("Transform has no field \"{}\"", target->member)};
             return Value();
         }
-        auto c = component(obj, spec.value());
+        auto c = component(obj, target.value());
         if (!c) return Error{c.error()};
-        if (spec->member == "enabled") {
+        if (target->member == "enabled") {
             bool enabled = false;
             if (auto e = Codec<bool>::read(enabled, value, ctx, JsonPath())) return Error{"enabled takes true or false"};
             c.value()->setEnabled(enabled);
             return Value();
         }
         const ComponentType* type = runtime_.registry().typeOf(*c.value());
-        const auto* field = type ? type->findField(spec->member) : nullptr;
-        if (!field) return Error{fmt::format("{} has no field \"{}\"", spec->type, spec->member)};
-        if (auto e = field->set(*c.value(), value, ctx, JsonPath().key(spec->member)))
+        const auto* field = type ? type->findField(target->member) : nullptr;
+        if (!field) return Error{fmt::format("{} has no field \"{}\"", target->type, target->member)};
+        if (auto e = field->set(*c.value(), value, ctx, JsonPath().key(target->member)))
             return Error{fmt::format("{}: expected {}", a[1], e->expected)};
         if (ctx.lastDeferredError) return Error{fmt::format("{}: expected {}", a[1], ctx.lastDeferredError->expected)};
         return Value();
@@ -371,6 +373,16 @@ void Console::registerBuiltins() {
         return Value(static_cast<std::int64_t>(runtime_.time().frameCount));
     }, true);
     registerInputCommands();
+}
+
+std::istream* openScript(const std::string& path, std::ifstream& file) {
+    if (path == "-") return &std::cin;
+    file.open(path);
+    if (!file) {
+        log::error("app", "cannot read script {}", path);
+        return nullptr;
+    }
+    return &file;
 }
 
 }  // namespace bayline::app

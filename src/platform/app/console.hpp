@@ -2,6 +2,7 @@
 // The automation console: one command per line, one JSON answer per command.
 // Tools outside the game drive it through a pipe, so its commands and answers are a
 // contract: extend them, never rename or drop one. docs/automation.md lists them.
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -46,6 +47,10 @@ private:
     std::vector<std::pair<std::string, Command>> commands_;
     int failures_ = 0;
 };
+
+// The stream a --script argument names: standard input for "-", else `file` opened on the
+// path; nullptr (with a log line) when the file cannot be read.
+[[nodiscard]] std::istream* openScript(const std::string& path, std::ifstream& file);
 
 // Splits a console line into words; double quotes keep spaces, \" escapes a quote.
 [[nodiscard]] std::vector<std::string> splitWords(std::string_view line);

@@ -79,15 +79,8 @@ int runHeadless(const Options& options, const std::vector<ModuleInstaller>& modu
         return 0;
     }
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (*options.script != "-") {
-        file.open(*options.script);
-        if (!file) {
-            log::error("app", "cannot read script {}", *options.script);
-            return 1;
-        }
-        in = &file;
-    }
+    std::istream* in = openScript(*options.script, file);
+    if (!in) return 1;
     Console console(host.runtime(), std::cout, [&host] { host.fixedFrame(); });
     std::string line;
     int number = 0;

@@ -150,15 +150,8 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
 
     if (options.script) {
         std::ifstream file;
-        std::istream* in = &std::cin;
-        if (*options.script != "-") {
-            file.open(*options.script);
-            if (!file) {
-                log::error("app", "cannot read script {}", *options.script);
-                return 1;
-            }
-            in = &file;
-        }
+        std::istream* in = openScript(*options.script, file);
+        if (!in) return 1;
         Console console(runtime, std::cout, [&] { frame(GameHost::kFixedDelta); });
         console.addCommand("screenshot", [renderer](const std::vector<std::string>& args) -> Result<Value> {
             if (args.size() != 1) return Error{"expected: screenshot FILE"};

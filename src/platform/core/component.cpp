@@ -15,13 +15,20 @@ void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!owner_->activeInHierarchy() || destroyed_) return;
-    if (enabled && !enableNotified_) {
-        enableNotified_ = true;
-        onEnable();
-    } else if (!enabled && enableNotified_) {
-        enableNotified_ = false;
-        onDisable();
-    }
+    if (enabled && !enableNotified_) deliverEnable();
+    else if (!enabled && enableNotified_) deliverDisable();
+}
+
+void Component::deliverEnable() {
+    enableNotified_ = true;
+    runtime().componentEntered(*this);
+    onEnable();
+}
+
+void Component::deliverDisable() {
+    enableNotified_ = false;
+    runtime().componentLeft(*this);
+    onDisable();
 }
 
 SequenceHandle Component::startSequence(std::string name, Sequence sequence) {

@@ -15,9 +15,12 @@
 //   onDestroy()  when destroyed (after onDisable)
 // Components on inactive objects and disabled components get no per-frame callbacks.
 // All sequences of a component stop when its object is deactivated or destroyed.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/core/callback_list.hpp"
 #include "platform/core/contact.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/sequence.hpp"
@@ -36,10 +39,12 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate(float /*dt*/) {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void onGUI() {}
+    // The base versions of the per-frame callbacks only note that the type has none, so
+    // the runtime stops calling them.
+    virtual void fixedUpdate(float /*dt*/) { unusedCallbacks_ |= callbackBit(FrameCallback::FixedUpdate); }
+    virtual void update() { unusedCallbacks_ |= callbackBit(FrameCallback::Update); }
+    virtual void lateUpdate() { unusedCallbacks_ |= callbackBit(FrameCallback::LateUpdate); }
+    virtual void onGUI() { unusedCallbacks_ |= callbackBit(FrameCallback::OnGUI); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onPreRender() {}
@@ -76,6 +81,11 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class CallbackList;
+    // onEnable / onDisable, with the runtime told first so its lists follow.
+    void deliverEnable();
+    void deliverDisable();
+
     GameObject* owner_ = nullptr;
     std::string typeName_;
     bool enabled_ = true;
@@ -84,6 +94,8 @@ private:
     bool enableNotified_ = false;   // onEnable delivered without a matching onDisable
     bool destroyed_ = false;
     std::size_t slot_ = 0;          // index in the runtime's component list
+    std::uint8_t unusedCallbacks_ = 0;                        // FrameCallback bits
+    std::array<std::uint32_t, kFrameCallbackCount> listedAt_{};   // index + 1 in each list, 0: absent
 };
 
 }  // namespace bayline

@@ -50,6 +50,7 @@ void GameObject::propagateActivation(bool becameActive) {
 }
 
 void GameObject::runCreationAndEnable() {
+    const Runtime::ActivationScope activation(runtime_);
     // Index loop: creation callbacks may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -58,10 +59,7 @@ void GameObject::runCreationAndEnable() {
             c->awoken_ = true;
             c->awake();
         }
-        if (c->enabled_ && !c->enableNotified_ && !c->destroyed_ && activeInHierarchy()) {
-            c->enableNotified_ = true;
-            c->onEnable();
-        }
+        if (c->enabled_ && !c->enableNotified_ && !c->destroyed_ && activeInHierarchy()) c->deliverEnable();
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
         GameObject* child = children_[i].get();
@@ -72,10 +70,7 @@ void GameObject::runCreationAndEnable() {
 void GameObject::runDisable() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->enableNotified_) {
-            c->enableNotified_ = false;
-            c->onDisable();
-        }
+        if (c->enableNotified_) c->deliverDisable();
         runtime_.stopAllSequences(*c);
     }
     for (std::size_t i = 0; i < children_.size(); ++i)
@@ -94,10 +89,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, std::string 
     if (activeInHierarchy()) {
         c.awoken_ = true;
         c.awake();
-        if (c.enabled_ && !c.destroyed_ && activeInHierarchy()) {
-            c.enableNotified_ = true;
-            c.onEnable();
-        }
+        if (c.enabled_ && !c.destroyed_ && activeInHierarchy()) c.deliverEnable();
     }
     return c;
 }

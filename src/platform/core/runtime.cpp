@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/event_list.hpp"
 #include "platform/core/log.hpp"
@@ -84,22 +85,13 @@ void Runtime::frame(float unscaledDelta) {
     runStarts();
     runFixedSteps();
     for (auto& s : services_) s->uiEvents(*this);
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    runCallback(FrameCallback::Update, [](Component& c) { c.update(); });
     resumeSequences(false);
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    runCallback(FrameCallback::LateUpdate, [](Component& c) { c.lateUpdate(); });
     for (auto& s : services_) s->afterUpdate(*this);
     if (!settings_.headless)
         for (auto& s : services_) s->render(*this);
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onGUI();
-    }
+    runCallback(FrameCallback::OnGUI, [](Component& c) { c.onGUI(); });
     time_.inEndOfFrame = true;
     resumeSequences(true);
     time_.inEndOfFrame = false;
@@ -115,12 +107,33 @@ void Runtime::frame(float unscaledDelta) {
 }
 
 void Runtime::runStarts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled() && c->owner_->inLiveScene()) {
+#ifndef NDEBUG
+    checkLiveLists();
+#endif
+    CallbackList& starts = list(FrameCallback::Start);
+    starts.compact();
+    // By index, re-reading the size: a start() may bring more components into play.
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        Component* c = starts[i];
+        if (c && !c->started_ && c->awoken_ && c->enableNotified_ && c->owner_->inLiveScene()) {
             c->started_ = true;
             c->start();
         }
+    }
+    starts.markStale();
+}
+
+template <typename Call>
+void Runtime::runCallback(FrameCallback callback, Call call) {
+    CallbackList& entries = list(callback);
+    entries.compact();
+    const std::uint8_t bit = callbackBit(callback);
+    // Components brought into play meanwhile wait for the next frame, as they wait to start.
+    for (std::size_t i = 0, n = entries.size(); i < n; ++i) {
+        Component* c = entries[i];
+        if (!c || !c->enableNotified_ || !c->started_) continue;
+        call(*c);
+        if (c->unusedCallbacks_ & bit) entries.markStale();
     }
 }
 
@@ -132,10 +145,7 @@ void Runtime::runFixedSteps() {
         ++steps;
         time_.inFixedStep = true;
         time_.fixedTime += time_.fixedDeltaTime;
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate(time_.fixedDeltaTime);
-        }
+        runCallback(FrameCallback::FixedUpdate, [this](Component& c) { c.fixedUpdate(time_.fixedDeltaTime); });
         for (auto& s : services_) s->physicsStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
@@ -232,11 +242,68 @@ void Runtime::registerComponent(Component& c) {
 }
 
 void Runtime::forgetComponent(Component& c) {
+    dropFromLists(c);
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         componentsDirty_ = true;
     }
     c.destroyed_ = true;
+}
+
+bool Runtime::slotBefore(const Component* a, const Component* b) { return a->slot_ < b->slot_; }
+
+void Runtime::componentEntered(Component& c) {
+    live_.insert(std::upper_bound(live_.begin(), live_.end(), &c, slotBefore), &c);
+    ++liveGeneration_;
+    for (CallbackList& l : callbackLists_) l.add(c);
+}
+
+void Runtime::componentLeft(Component& c) {
+    auto it = std::lower_bound(live_.begin(), live_.end(), &c, slotBefore);
+    if (it != live_.end() && *it == &c) live_.erase(it);
+    ++liveGeneration_;
+    for (CallbackList& l : callbackLists_) l.markStale();
+}
+
+void Runtime::dropFromLists(Component& c) {
+    if (c.enableNotified_) componentLeft(c);
+    for (CallbackList& l : callbackLists_) l.clear(c);
+}
+
+const std::vector<Component*>& Runtime::liveOfType(std::type_index type, bool (*matches)(Component*)) const {
+    static thread_local std::vector<Component*> scanned;
+    if (activating_ > 0) {
+        // Mid-activation some active components are not yet told: ask each one.
+        scanned.clear();
+        for (Component* c : components_)
+            if (c && !c->destroyed_ && c->isActiveAndEnabled() && matches(c)) scanned.push_back(c);
+        return scanned;
+    }
+    TypeCache& cache = liveByType_[type];
+    if (cache.generation != liveGeneration_) {
+        cache.items.clear();
+        for (Component* c : live_)
+            if (matches(c)) cache.items.push_back(c);
+        cache.generation = liveGeneration_;
+    }
+    return cache.items;
+}
+
+// Debug builds check at each frame that the lists agree with the flags they stand for.
+void Runtime::checkLiveLists() const {
+    std::size_t inPlay = 0;
+    for (const Component* c : components_) {
+        if (!c || c->destroyed_) continue;
+        if (c->isActiveAndEnabled() != c->enableNotified_) {
+            log::error("core", "component \"{}\" on \"{}\": in-play flag out of step", c->typeName_, c->owner_->name);
+            std::abort();
+        }
+        if (c->enableNotified_) ++inPlay;
+    }
+    if (inPlay != live_.size() || !std::is_sorted(live_.begin(), live_.end(), slotBefore)) {
+        log::error("core", "{} components in play but {} listed", inPlay, live_.size());
+        std::abort();
+    }
 }
 
 void Runtime::compactComponents() {
@@ -300,6 +367,7 @@ void Runtime::destroyNow(GameObject& object) {
             if (c->destroyed_) continue;
             if (c->awoken_) c->onDestroy();
             stopAllSequences(*c);
+            dropFromLists(*c);
             c->destroyed_ = true;
             c->endLifetime();
             components_[c->slot_] = nullptr;
@@ -328,12 +396,10 @@ void Runtime::finishDestruction() {
     for (auto& ref : components) {
         Component* c = ref.get();
         if (!c || c->destroyed_) continue;
-        if (c->enableNotified_) {
-            c->enableNotified_ = false;
-            c->onDisable();
-        }
+        if (c->enableNotified_) c->deliverDisable();
         if (c->awoken_) c->onDestroy();
         stopAllSequences(*c);
+        dropFromLists(*c);
         c->destroyed_ = true;
         c->endLifetime();
         components_[c->slot_] = nullptr;

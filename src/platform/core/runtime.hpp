@@ -10,6 +10,7 @@
 //      services' afterUpdate
 //   6. services' render (skipped headless), onGUI(); end-of-frame sequences resume
 //   7. deferred destruction; a pending scene load activates
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/assets.hpp"
+#include "platform/core/callback_list.hpp"
 #include "platform/core/prefs.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
@@ -106,23 +108,31 @@ public:
     [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
     // "A/B/C", with Name[k] for the k-th sibling of one name; inactive and kept objects included.
     [[nodiscard]] GameObject* findPath(std::string_view path) const;
-    // Both test the cheap flags before the type: a level scene holds thousands of switched-off
-    // components, and a cast of each was most of a frame's cost.
+    // Without inactive ones both read the components in play (a few hundred in a level
+    // scene of thousands), cached per type until something enters or leaves play.
     template <typename T>
     [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_) {
-            if (!c || c->destroyed_ || (!includeInactive && !c->isActiveAndEnabled())) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (!includeInactive) {
+            const auto& live = liveOfType(typeid(T), &isA<T>);
+            return live.empty() ? nullptr : static_cast<T*>(live.front());
         }
+        for (Component* c : components_)
+            if (c && !c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <typename T>
     [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (!c || c->destroyed_ || (!includeInactive && !c->isActiveAndEnabled())) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (!includeInactive) {
+            const auto& live = liveOfType(typeid(T), &isA<T>);
+            out.reserve(live.size());
+            for (Component* c : live) out.push_back(static_cast<T*>(c));
+            return out;
         }
+        for (Component* c : components_)
+            if (c && !c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     void forEachComponent(const std::function<void(Component&)>& f) const;
@@ -164,6 +174,34 @@ private:
     friend class Component;
     struct SequenceEntry;
     struct PendingLoad;
+    struct TypeCache {
+        unsigned long generation = 0;
+        std::vector<Component*> items;
+    };
+    // Held while objects run their creation and enable callbacks: until the outermost one
+    // returns, components already active may not have been told, so lookups scan everything.
+    struct ActivationScope {
+        explicit ActivationScope(Runtime& r) : runtime(r) { ++runtime.activating_; }
+        ~ActivationScope() { --runtime.activating_; }
+        ActivationScope(const ActivationScope&) = delete;
+        ActivationScope& operator=(const ActivationScope&) = delete;
+        Runtime& runtime;
+    };
+
+    static bool slotBefore(const Component* a, const Component* b);
+    template <typename T>
+    static bool isA(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
+    // Components in play (enabled on active objects) of one type, in creation order.
+    [[nodiscard]] const std::vector<Component*>& liveOfType(std::type_index type, bool (*matches)(Component*)) const;
+    // Told by Component as it is enabled on an active object, and as it leaves that state.
+    void componentEntered(Component& c);
+    void componentLeft(Component& c);
+    // The component is going away: no list may keep it.
+    void dropFromLists(Component& c);
+    template <typename Call>
+    void runCallback(FrameCallback callback, Call call);
+    [[nodiscard]] CallbackList& list(FrameCallback callback) { return callbackLists_[static_cast<std::size_t>(callback)]; }
+    void checkLiveLists() const;
 
     void registerComponent(Component& c);
     void forgetComponent(Component& c);
@@ -195,6 +233,13 @@ private:
 
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
+    std::vector<Component*> live_;   // in play, in creation order (sorted by slot)
+    unsigned long liveGeneration_ = 1;
+    int activating_ = 0;
+    mutable std::unordered_map<std::type_index, TypeCache> liveByType_;
+    std::array<CallbackList, kFrameCallbackCount> callbackLists_{
+        CallbackList{FrameCallback::Start}, CallbackList{FrameCallback::FixedUpdate}, CallbackList{FrameCallback::Update},
+        CallbackList{FrameCallback::LateUpdate}, CallbackList{FrameCallback::OnGUI}};
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;   // object, due game time
     std::vector<Ref<Component>> componentDestroyQueue_;

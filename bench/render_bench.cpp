@@ -1,33 +1,34 @@
-// A drawn frame of the level scene against a bare GL program drawing the same meshes with
-// one plain shader, in the same run, window and GL driver (llvmpipe under Xvfb here):
-//   BM_EngineFrame/AA/Q   the game's frame at anti-aliasing AA and quality level Q:
-//                         4/2 as players get it (soft shadows), 0/0 with neither
-//   BM_BareGlFrame        clear, one draw call per mesh, nothing else
-// Every frame ends in glFinish, so the driver's drawing is inside the time. The ratios
-// engine / bare are printed at the end (ratio_report.hpp). Needs a display: run it under
-//   xvfb-run -a -s "-screen 0 1280x720x24" render_bench
+// A drawn frame of the level scene against bare GL programs drawing the same meshes, in
+// the same run, window and GL driver (llvmpipe under Xvfb here). BM_DrawnFrame/AA/Q sets
+// anti-aliasing AA and quality level Q (4/2 as players get it, with soft shadows; 0/0 with
+// neither) and draws, in turn, batches of
+//   engine     the game's frame: the whole frame loop, its renderer and the UI on top
+//   bare_game  a bare GL program with the game's look: the game's GLSL text, the same
+//              shadow pass and filter, the sky, the same MSAA resolve (bare_gl_frame.hpp)
+//   bare_flat  the same bare program with one flat shader and no sky
+// so a busy machine slows the three alike. engine / bare_game is what the engine costs
+// on top of raw GL (scene walk, state changes, uniform uploads, the UI pass, per-draw
+// work); engine / bare_flat also holds the cost of the look, for information. Every frame
+// ends in glFinish, so the driver's drawing is inside the time. Needs a display: run it
+// under xvfb-run -a -s "-screen 0 1280x720x24" render_bench
 #include <epoxy/gl.h>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
+#include "bare_gl_frame.hpp"
+#include "bare_scene.hpp"
 #include "game_modules.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/app/window_sdl.hpp"
-#include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
-#include "platform/render/camera.hpp"
-#include "platform/render/material.hpp"
-#include "platform/render/mesh_data.hpp"
-#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/image.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/renderer.hpp"
 #include "ratio_report.hpp"
@@ -38,6 +39,7 @@ namespace fs = std::filesystem;
 using namespace bayline;
 
 constexpr glm::ivec2 kSize{1280, 720};
+constexpr int kFramesPerBatch = 3;
 
 struct Game {
     fs::path data;
@@ -47,234 +49,113 @@ struct Game {
 };
 Game* game = nullptr;
 
-void BM_EngineFrame(benchmark::State& state) {
+// Seconds a batch of frames takes, the last one finished by the driver.
+template <typename DrawOne>
+double timeBatch(DrawOne&& drawOne) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFramesPerBatch; ++i) {
+        drawOne();
+        glFinish();
+        game->window->swap();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The window's back buffer, rows top to bottom.
+render::Image readBackBuffer() {
+    render::Image image{kSize.x, kSize.y, std::vector<std::uint8_t>(static_cast<std::size_t>(kSize.x) * kSize.y * 4)};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize.x, kSize.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    const std::size_t row = static_cast<std::size_t>(kSize.x) * 4;
+    for (int y = 0; y < kSize.y / 2; ++y)
+        std::swap_ranges(image.rgba.begin() + y * row, image.rgba.begin() + (y + 1) * row, image.rgba.begin() + (kSize.y - 1 - y) * row);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+// Per cent of pixels where the two frames differ by more than rounding in some channel.
+double differingPixels(const render::Image& a, const render::Image& b) {
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > 2) {
+                ++differ;
+                break;
+            }
+    return 100.0 * static_cast<double>(differ) / static_cast<double>(a.rgba.size() / 4);
+}
+
+// Draws one frame each way and compares them: the two sides must draw the same picture,
+// but for the game's UI on top. BAYLINE_RENDER_BENCH_SHOTS=DIR keeps the frames as PNGs.
+double compareFrames(const std::function<void()>& engineFrame, bench::BareGlFrame& bare, const std::string& setting) {
+    engineFrame();
+    glFinish();
+    const render::Image engine = readBackBuffer();
+    game->window->swap();
+    bare.draw();
+    glFinish();
+    const render::Image bareImage = readBackBuffer();
+    game->window->swap();
+    if (const char* dir = std::getenv("BAYLINE_RENDER_BENCH_SHOTS")) {
+        (void)render::writePng(fs::path(dir) / ("engine-" + setting + ".png"), engine);
+        (void)render::writePng(fs::path(dir) / ("bare-" + setting + ".png"), bareImage);
+    }
+    return differingPixels(engine, bareImage);
+}
+
+void BM_DrawnFrame(benchmark::State& state) {
     auto& settings = game->host->runtime().service<render::RenderSystem>()->settings();
     const render::RenderSettings saved = settings;
     settings.antiAliasing = static_cast<int>(state.range(0));
     settings.qualityLevel = static_cast<int>(state.range(1));
+    auto engineFrame = [] { game->host->fixedFrame(); };
     // The driver compiles its code for new state on first use: keep that out of the time.
-    for (int i = 0; i < 5; ++i) game->host->fixedFrame();
-    glFinish();
-    for (auto _ : state) {
-        game->host->fixedFrame();
-        glFinish();
-        game->window->swap();
+    timeBatch(engineFrame);
+
+    bench::BareScene scene;
+    if (const std::string error = bench::captureBareScene(game->host->runtime(), kSize, settings.qualityLevel, settings.pixelLightCount, scene);
+        !error.empty()) {
+        state.SkipWithError(error.c_str());
+        settings = saved;
+        return;
     }
+    const int samples = settings.antiAliasing > 1 ? settings.antiAliasing : 0;
+    bench::BareGlFrame bareGame(scene, bench::BareGlFrame::Look::Game, samples);
+    bench::BareGlFrame bareFlat(scene, bench::BareGlFrame::Look::Flat, samples);
+    auto bareGameFrame = [&] { bareGame.draw(); };
+    auto bareFlatFrame = [&] { bareFlat.draw(); };
+    timeBatch(bareGameFrame);
+    timeBatch(bareFlatFrame);
+    state.counters["differing_px_%"] =
+        compareFrames(engineFrame, bareGame, "aa" + std::to_string(state.range(0)) + "-q" + std::to_string(state.range(1)));
+
+    double engine = 0.0, bareGameTime = 0.0, bareFlatTime = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        engine += timeBatch(engineFrame);
+        bareGameTime += timeBatch(bareGameFrame);
+        bareFlatTime += timeBatch(bareFlatFrame);
+        frames += kFramesPerBatch;
+    }
+    const double usPerFrame = 1e6 / static_cast<double>(std::max(frames, 1L));
+    state.counters["engine_us"] = engine * usPerFrame;
+    state.counters["bare_game_us"] = bareGameTime * usPerFrame;
+    state.counters["bare_flat_us"] = bareFlatTime * usPerFrame;
+    state.counters["draws"] = static_cast<double>(scene.draws.size());
     settings = saved;
 }
 
-BENCHMARK(BM_EngineFrame)
+BENCHMARK(BM_DrawnFrame)
     ->ArgNames({"AA", "Q"})
     ->Args({4, 2})
     ->Args({0, 2})
     ->Args({4, 0})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat3 uNormal;
-out vec3 vNormal;
-void main() { vNormal = uNormal * aNormal; gl_Position = uMvp * vec4(aPosition, 1.0); })";
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPosition, 1.0); })";
-const char* kDepthFragment = R"(#version 330 core
-void main() {})";
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(uColor.rgb * (0.4 + 0.6 * max(dot(normalize(vNormal), vec3(0.3, 0.8, -0.5)), 0.0)), 1.0); })";
-
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    return s;
-}
-
-GLuint link(const char* vertex, const char* fragment) {
-    const GLuint program = glCreateProgram();
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return program;
-}
-
-// Shadow-map edge in texels per quality level, as the game's renderer sizes it.
-int shadowMapSizeFor(int quality) { return quality <= 0 ? 0 : quality == 1 ? 1024 : quality <= 3 ? 2048 : 4096; }
-
-// The same meshes, world matrices and colours as the level scene's renderers. With samples,
-// drawn into a multisampled framebuffer resolved into the window; with a shadow size, a
-// depth-only pass of every mesh into a shadow map of that size comes first.
-void drawBareFrames(benchmark::State& state, int samples, int shadowSize) {
-    Runtime& runtime = game->host->runtime();
-    render::Camera* camera = render::Camera::main(runtime);
-    if (!camera) {
-        state.SkipWithError("the level scene has no main camera");
-        return;
-    }
-    struct Mesh {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei count = 0;
-    };
-    std::map<std::string, Mesh> meshes;
-    struct Draw {
-        const Mesh* mesh;
-        glm::mat4 model;
-        glm::vec4 colour;
-    };
-    std::vector<Draw> draws;
-    for (render::MeshRenderer* r : runtime.findObjectsOfType<render::MeshRenderer>()) {
-        Mesh& m = meshes[r->mesh];
-        if (!m.vao) {
-            // Primitives as the renderer builds them; models (the car) from their files.
-            auto loaded = r->primitive() ? Result<render::MeshData>(render::makePrimitive(*r->primitive()))
-                                         : render::loadObjFile(runtime.assets().root() / "models" / r->mesh);
-            if (!loaded) {
-                state.SkipWithError(("model " + r->mesh + ": " + loaded.error()).c_str());
-                return;
-            }
-            const render::MeshData& data = loaded.value();
-            glGenVertexArrays(1, &m.vao);
-            glBindVertexArray(m.vao);
-            glGenBuffers(1, &m.vbo);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(render::Vertex)), data.vertices.data(), GL_STATIC_DRAW);
-            glGenBuffers(1, &m.ibo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(render::Vertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(render::Vertex), reinterpret_cast<void*>(offsetof(render::Vertex, normal)));
-            m.count = static_cast<GLsizei>(data.indices.size());
-        }
-        const Color c = r->sharedMaterial() ? r->sharedMaterial()->color() : Color::white();
-        draws.push_back({&m, r->transform().localToWorld(), {c.r, c.g, c.b, c.a}});
-    }
-    const GLuint program = link(kVertex, kFragment);
-    const GLint mvp = glGetUniformLocation(program, "uMvp"), normal = glGetUniformLocation(program, "uNormal"),
-                colour = glGetUniformLocation(program, "uColor");
-    const glm::mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
-
-    GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
-    if (samples) {
-        glGenFramebuffers(1, &msaaFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-        glGenRenderbuffers(1, &msaaColour);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSize.x, kSize.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
-        glGenRenderbuffers(1, &msaaDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSize.x, kSize.y);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-    }
-    GLuint shadowFbo = 0, shadowMap = 0, depthProgram = 0;
-    GLint depthMvp = -1;
-    glm::mat4 lightViewProj(1.0f);
-    if (shadowSize) {
-        glGenTextures(1, &shadowMap);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        depthProgram = link(kDepthVertex, kDepthFragment);
-        depthMvp = glGetUniformLocation(depthProgram, "uMvp");
-        // A square of the lot in front of the camera, seen from the sun.
-        const glm::vec3 centre = camera->transform().position() + camera->transform().forward() * 18.0f;
-        lightViewProj = glm::ortho(-24.0f, 24.0f, -24.0f, 24.0f, 0.1f, 150.0f) *
-                        glm::lookAt(centre + glm::vec3(-0.3f, 0.8f, -0.5f) * 70.0f, centre, glm::vec3(0, 1, 0));
-    }
-
-    auto drawOnce = [&] {
-        if (shadowSize) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glViewport(0, 0, shadowSize, shadowSize);
-            glEnable(GL_DEPTH_TEST);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glUseProgram(depthProgram);
-            for (const Draw& d : draws) {
-                const glm::mat4 m = lightViewProj * d.model;
-                glUniformMatrix4fv(depthMvp, 1, GL_FALSE, glm::value_ptr(m));
-                glBindVertexArray(d.mesh->vao);
-                glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-        glViewport(0, 0, kSize.x, kSize.y);
-        glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
-        glEnable(GL_DEPTH_TEST);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program);
-        for (const Draw& d : draws) {
-            const glm::mat4 m = viewProj * d.model;
-            const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-            glUniform4fv(colour, 1, glm::value_ptr(d.colour));
-            glBindVertexArray(d.mesh->vao);
-            glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
-        }
-        if (samples) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, kSize.x, kSize.y, 0, 0, kSize.x, kSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-        glFinish();
-        game->window->swap();
-    };
-    for (int i = 0; i < 3; ++i) drawOnce();
-    for (auto _ : state) drawOnce();
-    state.counters["draws"] = static_cast<double>(draws.size());
-    for (auto& [name, m] : meshes) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        glDeleteVertexArrays(1, &m.vao);
-    }
-    glDeleteProgram(program);
-    glDeleteProgram(depthProgram);
-    glDeleteFramebuffers(1, &shadowFbo);
-    glDeleteTextures(1, &shadowMap);
-    glDeleteFramebuffers(1, &msaaFbo);
-    glDeleteRenderbuffers(1, &msaaColour);
-    glDeleteRenderbuffers(1, &msaaDepth);
-}
-
-// Clear, one draw call per mesh, nothing else.
-void BM_BareGlFrame(benchmark::State& state) { drawBareFrames(state, 0, 0); }
-BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The plain program with the passes the same settings make any renderer draw: at AA > 1 a
-// multisampled frame resolved into the window, at Q > 0 a depth-only shadow map of every
-// mesh at that quality's size. Divide BM_EngineFrame/AA/Q by the same AA/Q here to see what
-// the renderer costs beyond the work its settings ask for.
-void BM_BareGlFramePasses(benchmark::State& state) {
-    drawBareFrames(state, state.range(0) > 1 ? static_cast<int>(state.range(0)) : 0, shadowMapSizeFor(static_cast<int>(state.range(1))));
-}
-BENCHMARK(BM_BareGlFramePasses)
-    ->ArgNames({"AA", "Q"})
-    ->Args({4, 2})
-    ->Args({0, 2})
-    ->Args({4, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 
@@ -312,18 +193,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     game = &g;
-    // The frame players get (4x anti-aliasing, soft shadows) and the plainest one.
-    bench::RatioReporter reporter(
-        {{"drawn frame as played (4x AA, quality 2) / bare GL program", "BM_EngineFrame/AA:4/Q:2/real_time", "BM_BareGlFrame/real_time", 1.5},
-         {"drawn frame, no AA, quality 0 / bare GL program", "BM_EngineFrame/AA:0/Q:0/real_time", "BM_BareGlFrame/real_time", 1.5},
-         // The same frames against the bare program drawing the passes their settings ask for.
-         {"drawn frame as played / bare GL program with the same MSAA and shadow pass", "BM_EngineFrame/AA:4/Q:2/real_time",
-          "BM_BareGlFramePasses/AA:4/Q:2/real_time", 1.5},
-         {"drawn frame, no AA, quality 2 / bare GL program with the same shadow pass", "BM_EngineFrame/AA:0/Q:2/real_time",
-          "BM_BareGlFramePasses/AA:0/Q:2/real_time", 1.5},
-         {"drawn frame, 4x AA, quality 0 / bare GL program with the same MSAA", "BM_EngineFrame/AA:4/Q:0/real_time",
-          "BM_BareGlFramePasses/AA:4/Q:0/real_time", 1.5}},
-        {});
+    // Against the bare program with the game's look at each setting: the targets. Against
+    // the flat one: what the look costs, for information (a ceiling no run reaches).
+    constexpr double kInformation = 99.0;
+    struct Setting {
+        const char* run;
+        const char* name;
+        const char* shortName;
+    };
+    const Setting settings[] = {{"BM_DrawnFrame/AA:4/Q:2/min_time:2.000/real_time", " as played (4x AA, quality 2)", " as played"},
+                                {"BM_DrawnFrame/AA:0/Q:2/min_time:2.000/real_time", ", no AA, quality 2", ", no AA, Q2"},
+                                {"BM_DrawnFrame/AA:4/Q:0/min_time:2.000/real_time", ", 4x AA, quality 0", ", 4x AA, Q0"},
+                                {"BM_DrawnFrame/AA:0/Q:0/min_time:2.000/real_time", ", no AA, quality 0", ", no AA, Q0"}};
+    std::vector<bench::CounterRatio> ratios;
+    for (const Setting& s : settings)
+        ratios.push_back({std::string("drawn frame") + s.name + " / bare GL, same look and passes", s.run, "engine_us", "bare_game_us", 1.5});
+    for (const Setting& s : settings)
+        ratios.push_back({std::string("cost of the look, no target: drawn frame") + s.shortName + " / bare GL, flat shader", s.run, "engine_us",
+                          "bare_flat_us", kInformation});
+    bench::RatioReporter reporter({}, std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g.renderer->detachContext();

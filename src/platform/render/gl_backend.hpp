@@ -184,6 +184,20 @@ struct UiProgram {
     bool failed = false;    // did not build; the full variant stands in
 };
 
+// One quad of the UI pass: its vertices sit in the pass's batch from `first` on, drawn
+// in order once the pass has gathered them all (one upload: a software rasteriser waits
+// for its queued drawing before a buffer it reads can be overwritten).
+struct UiDraw {
+    UiProgram* program = nullptr;
+    unsigned texture = 0;
+    glm::vec4 colour{1.0f};
+    glm::vec2 half{0.0f};
+    float radius = 0.0f, softness = 0.0f, gradient = 0.0f;
+    int fill = 0;
+    glm::vec3 fillParams{0.0f};
+    int first = 0;
+};
+
 // A piece of text drawn once into a texture and kept while it is shown.
 struct TextTexture {
     TextureObject texture;
@@ -242,15 +256,20 @@ private:
 
     // gl_ui_pass.cpp
     void drawUi(glm::ivec2 screen);
-    // Switches to the UI variant with rounded edges and radial/linear fill compiled in or out.
-    void useUi(bool rounded, bool fill);
+    // The UI variant with rounded edges and radial/linear fill compiled in or out.
+    [[nodiscard]] UiProgram* uiVariant(bool rounded, bool fill);
+    // Adds a quad (6 vertices of position, local, uv) drawn with `state` to the pass's batch.
+    void queueUiQuad(UiDraw state, const float (&vertices)[6 * 6]);
+    // Uploads the batch and draws its quads in order.
+    void submitUi();
     void drawImage(const ui::Image& image, const ui::RectLayout& layout);
     void drawText(const ui::Text& text, const ui::RectLayout& layout);
     void drawImmediateLabels(glm::ivec2 screen);
     void drawTextBlock(const std::string& text, const TextStyle& style, int anchor, glm::vec2 rectMin, glm::vec2 rectSize,
                        const glm::mat3& screenFromLocal, float unitsPerPixel, glm::vec4 colour, bool truncate);
-    // A plain textured quad (text) in element units.
-    void drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax);
+    // A plain textured quad (text) in element units, queued with `state`.
+    void drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax,
+                    const UiDraw& state);
     TextTexture* textTexture(const std::string& text, const TextStyle& style);
 
     Runtime& runtime_;
@@ -265,9 +284,10 @@ private:
     DepthProgram depth_;
     SkyProgram sky_;
     UiProgram uiVariants_[4];   // [fill * 2 + rounded]
-    UiProgram* ui_ = &uiVariants_[3];
     glm::vec2 uiScreen_{0.0f};
     long uiPass_ = 0;
+    std::vector<UiDraw> uiDraws_;
+    std::vector<float> uiBatch_;   // the pass's vertices
     VertexArray emptyVao_;
     VertexArray uiVao_;
     Buffer uiVertices_;

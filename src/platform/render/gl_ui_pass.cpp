@@ -37,7 +37,8 @@ float cornerRadius(const ui::Image& image, glm::vec2 size) {
 
 }  // namespace
 
-void Backend::drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax) {
+void Backend::drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 uvMin, glm::vec2 uvMax,
+                         const UiDraw& state) {
     const glm::vec2 corners[4] = {{localMin.x, localMin.y}, {localMax.x, localMin.y}, {localMax.x, localMax.y}, {localMin.x, localMax.y}};
     const glm::vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     float data[6 * 6];
@@ -53,24 +54,53 @@ void Backend::drawUiQuad(const glm::mat3& screenFromLocal, glm::vec2 localMin, g
         v[4] = uvs[order[i]].x;
         v[5] = uvs[order[i]].y;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_.get());
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(data), data);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    queueUiQuad(state, data);
 }
 
-void Backend::useUi(bool rounded, bool fill) {
+UiProgram* Backend::uiVariant(bool rounded, bool fill) {
     UiProgram* p = &uiVariants_[(fill ? 2 : 0) + (rounded ? 1 : 0)];
     if (!p->program && !p->failed)
         if (auto r = buildUi(*p, rounded, fill); !r) log::error("render", "{}; drawing the UI with the full shader", r.error());
-    if (p->failed) p = &uiVariants_[3];
-    if (p != ui_) {
-        ui_ = p;
-        glUseProgram(p->program.get());
+    return p->failed ? &uiVariants_[3] : p;
+}
+
+void Backend::queueUiQuad(UiDraw state, const float (&vertices)[6 * 6]) {
+    state.first = static_cast<int>(uiBatch_.size() / 6);
+    uiBatch_.insert(uiBatch_.end(), std::begin(vertices), std::end(vertices));
+    uiDraws_.push_back(state);
+}
+
+void Backend::submitUi() {
+    if (uiDraws_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_.get());
+    // Fresh storage each pass, so the upload never waits for last frame's drawing.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch_.size() * sizeof(float)), uiBatch_.data(), GL_STREAM_DRAW);
+    const UiProgram* program = nullptr;
+    unsigned texture = 0;
+    for (const UiDraw& d : uiDraws_) {
+        if (d.program != program) {
+            program = d.program;
+            glUseProgram(program->program.get());
+            if (program->uiPass != uiPass_) {
+                d.program->uiPass = uiPass_;
+                glUniform2f(program->screen, uiScreen_.x, uiScreen_.y);
+            }
+        }
+        if (d.texture != texture) {
+            texture = d.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glUniform4f(program->color, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
+        glUniform2f(program->half, d.half.x, d.half.y);
+        glUniform1f(program->radius, d.radius);
+        glUniform1f(program->softness, d.softness);
+        glUniform1f(program->gradient, d.gradient);
+        glUniform1i(program->fill, d.fill);
+        if (d.fill != 0) glUniform3f(program->fillParams, d.fillParams.x, d.fillParams.y, d.fillParams.z);
+        glDrawArrays(GL_TRIANGLES, d.first, 6);
     }
-    if (p->uiPass != uiPass_) {
-        p->uiPass = uiPass_;
-        glUniform2f(p->screen, uiScreen_.x, uiScreen_.y);
-    }
+    uiDraws_.clear();
+    uiBatch_.clear();
 }
 
 void Backend::drawUi(glm::ivec2 screen) {
@@ -84,8 +114,6 @@ void Backend::drawUi(glm::ivec2 screen) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ++uiPass_;
     uiScreen_ = glm::vec2(screen);
-    ui_ = nullptr;   // the passes before used programs of their own
-    useUi(true, false);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_.get());
     if (ui) {
@@ -96,6 +124,7 @@ void Backend::drawUi(glm::ivec2 screen) {
         }
         drawImmediateLabels(screen);
     }
+    submitUi();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -127,14 +156,20 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
     const glm::vec2 centre = (lo + hi) * 0.5f;
     const glm::vec2 half = (hi - lo) * 0.5f;
     const bool isControl = image.sprite.empty() && image.gameObject().getComponent<ui::Selectable>() != nullptr;
-    useUi(true, image.type == ui::ImageType::Filled);
+    const bool filled = image.type == ui::ImageType::Filled;
 
-    auto draw = [&](glm::vec2 offset, float pad, Color c, float softness, float gradient) {
-        glUniform4f(ui_->color, c.r, c.g, c.b, c.a);
-        glUniform2f(ui_->half, half.x * s, half.y * s);
-        glUniform1f(ui_->radius, radius * s);
-        glUniform1f(ui_->softness, softness);
-        glUniform1f(ui_->gradient, gradient);
+    auto draw = [&](glm::vec2 offset, float pad, Color c, float softness, float gradient, unsigned tex, int fill) {
+        UiDraw state;
+        state.program = uiVariant(true, filled);
+        state.texture = tex;
+        state.colour = {c.r, c.g, c.b, c.a};
+        state.half = half * s;
+        state.radius = radius * s;
+        state.softness = softness;
+        state.gradient = gradient;
+        state.fill = fill;
+        if (fill != 0)
+            state.fillParams = {std::clamp(image.fillAmount, 0.0f, 1.0f), static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f};
         // Local coordinates go to the shader in pixels from the centre; the quad's corners
         // are turned back into the element's units for the transform.
         const glm::vec2 qlo = lo - glm::vec2(pad), qhi = hi + glm::vec2(pad);
@@ -154,25 +189,12 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
             v[4] = uvs[order[i]].x;
             v[5] = uvs[order[i]].y;   // sprites are uploaded bottom row first
         }
-        glBindBuffer(GL_ARRAY_BUFFER, uiVertices_.get());
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(data), data);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        queueUiQuad(state, data);
     };
 
-    glUniform1i(ui_->fill, 0);
-    if (isControl) {
-        // A soft shadow under buttons lifts them off what lies behind.
-        glBindTexture(GL_TEXTURE_2D, white_.get());
-        draw({0.0f, -3.0f}, 8.0f, Color{0.0f, 0.0f, 0.0f, 0.28f * colour.a}, 5.0f * s, 0.0f);
-    }
-    if (image.type == ui::ImageType::Filled) {
-        glUniform1i(ui_->fill, static_cast<int>(image.fillMethod) + 1);
-        glUniform3f(ui_->fillParams, std::clamp(image.fillAmount, 0.0f, 1.0f), static_cast<float>(image.fillOrigin),
-                    image.fillClockwise ? 1.0f : 0.0f);
-    }
-    glBindTexture(GL_TEXTURE_2D, texture);
-    draw({0.0f, 0.0f}, 0.0f, colour, 0.0f, isControl ? 0.07f : 0.0f);
-    glUniform1i(ui_->fill, 0);
+    // A soft shadow under buttons lifts them off what lies behind.
+    if (isControl) draw({0.0f, -3.0f}, 8.0f, Color{0.0f, 0.0f, 0.0f, 0.28f * colour.a}, 5.0f * s, 0.0f, white_.get(), 0);
+    draw({0.0f, 0.0f}, 0.0f, colour, 0.0f, isControl ? 0.07f : 0.0f, texture, filled ? static_cast<int>(image.fillMethod) + 1 : 0);
 }
 
 TextTexture* Backend::textTexture(const std::string& text, const TextStyle& style) {
@@ -227,23 +249,20 @@ void Backend::drawTextBlock(const std::string& text, const TextStyle& style, int
         lo += (glm::round(glm::vec2(at)) - glm::vec2(at)) / glm::vec2(screenFromLocal[0][0], screenFromLocal[1][1]);
     }
     const glm::vec2 hi = lo + block;
-    useUi(false, false);
-    glUniform1f(ui_->radius, 0.0f);
-    glUniform1f(ui_->softness, 0.0f);
-    glUniform1f(ui_->gradient, 0.0f);
-    glUniform1i(ui_->fill, 0);
-    glBindTexture(GL_TEXTURE_2D, tt->texture.get());
+    UiDraw state;
+    state.program = uiVariant(false, false);
+    state.texture = tt->texture.get();
     // The picture's first row is its top line: v runs from 0 at the top down to the cut.
     const glm::vec2 uvLo(0.0f, static_cast<float>(shownPx) / tt->size.y), uvHi(1.0f, 0.0f);
     // Light text gets a faint shadow, so it stays readable over a bright sky.
     const float lightness = colour.r * 0.3f + colour.g * 0.6f + colour.b * 0.1f;
     if (lightness > 0.6f && colour.a > 0.5f) {
         const glm::vec2 offset = glm::vec2(1.0f, -1.0f) * std::max(1.0f, std::round(style.pixelSize / 28.0f)) * unitsPerPixel;
-        glUniform4f(ui_->color, 0.0f, 0.0f, 0.0f, 0.35f * colour.a);
-        drawUiQuad(screenFromLocal, lo + offset, hi + offset, uvLo, uvHi);
+        state.colour = {0.0f, 0.0f, 0.0f, 0.35f * colour.a};
+        drawUiQuad(screenFromLocal, lo + offset, hi + offset, uvLo, uvHi, state);
     }
-    glUniform4f(ui_->color, colour.r, colour.g, colour.b, colour.a);
-    drawUiQuad(screenFromLocal, lo, hi, uvLo, uvHi);
+    state.colour = colour;
+    drawUiQuad(screenFromLocal, lo, hi, uvLo, uvHi, state);
 }
 
 void Backend::drawText(const ui::Text& text, const ui::RectLayout& layout) {

@@ -1175,6 +1175,59 @@ void PhysicsWorld::Impl::showInterpolated() {
 
 // ---------------------------------------------------------------- queries
 
+namespace {
+// Walks the broadphase along the ray like btCollisionWorld::rayTest, but answers a plain box
+// with the exact slab test instead of Bullet's GJK cast (which callers refined to the slab
+// result anyway): wheel rays against the ground and the level's boxes were most of a step.
+// Every other shape, and a ray that starts inside a box, goes through Bullet's own test.
+void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+    struct Walker final : btBroadphaseRayCallback {
+        btCollisionWorld::RayResultCallback& result;
+        btTransform fromFrame, toFrame;
+        btVector3 fromWorld, toWorld;
+        Walker(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+            : result(r), fromWorld(f), toWorld(t) {
+            fromFrame.setIdentity();
+            fromFrame.setOrigin(f);
+            toFrame.setIdentity();
+            toFrame.setOrigin(t);
+            btVector3 dir = (t - f).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+            }
+            m_lambda_max = dir.dot(t - f);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (result.m_closestHitFraction == btScalar(0)) return false;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+            const btCollisionShape* shape = object->getCollisionShape();
+            const btTransform& frame = object->getWorldTransform();
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                const btVector3 localFrom = frame.invXform(fromWorld);
+                const bool startsInside = localFrom.absolute().x() <= half.x() && localFrom.absolute().y() <= half.y() &&
+                                          localFrom.absolute().z() <= half.z();
+                if (!startsInside) {
+                    btScalar param = 1.0f;
+                    btVector3 localNormal(0, 0, 0);
+                    if (btRayAabb(localFrom, frame.invXform(toWorld), -half, half, param, localNormal) &&
+                        param <= result.m_closestHitFraction) {
+                        btCollisionWorld::LocalRayResult hit(object, nullptr, frame.getBasis() * localNormal, param);
+                        result.addSingleResult(hit, true);
+                    }
+                    return true;
+                }
+            }
+            btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, shape, frame, result);
+            return true;
+        }
+    } walker(from, to, result);
+    world.getBroadphase()->rayTest(from, to, walker);
+}
+}  // namespace
+
 std::optional<RayHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                   int layerMask, QueryTriggers triggers, const BodyRec* exclude) {
     const float len = glm::length(direction);
@@ -1254,7 +1307,7 @@ std::optional<RayHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, const
     cb.exclude = exclude;
     cb.from = from;
     cb.to = to;
-    world->rayTest(from, to, cb);
+    castRay(*world, from, to, cb);
     if (!cb.hit) return std::nullopt;
     RayHit hit;
     hit.distance = cb.m_closestHitFraction * distance;

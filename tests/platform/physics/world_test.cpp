@@ -124,6 +124,31 @@ TEST(RayCast, MissesBeyondTheLengthOnMaskedLayersAndWhereNothingIs) {
     EXPECT_FALSE(w.raycast(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), kUnlimited, kDefaultRaycastLayers, QueryTriggers::Ignore));
 }
 
+TEST(RayCast, BoxHitsAreExactOnTurnedAndLargeBoxes) {
+    PhysicsScene scene("rays.json");
+    const float diagonal = std::sqrt(0.5f);
+    const glm::vec3 slant = glm::normalize(glm::vec3(0.3f, -1.0f, 0.2f));
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        const char* object;
+        float distance;
+        glm::vec3 normal;
+    } cases[] = {
+        // The crate is turned 45 degrees: a ray 0.2 m off its centre line meets a face.
+        {"turned crate", {10.2f, 0.5f, -3.0f}, {0, 0, 1}, "Crate", 3.0f - diagonal + 0.2f, {diagonal, 0, -diagonal}},
+        // The 40 m floor, hit at a slant far from its centre.
+        {"large floor", {3.0f, 2.0f, -15.0f}, slant, "Floor", 2.0f / -slant.y, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto hit = scene.world().raycast(c.origin, c.direction);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->gameObject(), &scene.object(c.object)) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
+        EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.0f, 1e-4f) << c.what;
+    }
+}
+
 TEST(RayCast, AChildColliderReportsTheBodyItBelongsTo) {
     PhysicsScene scene("rays.json");
     auto hit = scene.world().raycast(glm::vec3(-5, 5, 0.5f), glm::vec3(0, -1, 0));

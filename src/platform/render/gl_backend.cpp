@@ -416,6 +416,7 @@ void Backend::present(glm::ivec2 drawable) {
 }
 
 void Backend::sweepCaches() {
+    std::erase_if(materials_, [](const auto& e) { return e.second.source.expired(); });
     std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
     std::erase_if(renderTargets_, [](const auto& e) { return e.second.source.expired(); });
     std::erase_if(texts_, [this](const auto& e) { return frame_ - e.second.lastUsed > kTextKeepFrames; });

@@ -5,6 +5,7 @@
 // gl_backend.cpp     set-up, meshes, textures, render targets, the frame and its hand-over
 // gl_scene_pass.cpp  lights, the sun's shadow map, the sky and each camera's meshes
 // gl_ui_pass.cpp     canvases (images, text) and immediate-mode labels
+// gl_material_state.cpp  a material's shader inputs, worked out again only when it changes
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -97,9 +98,24 @@ struct FrameLights {
     std::vector<PointLight> points;
 };
 
+// What the lit shader takes from a material, read from its property maps once per change.
+struct MaterialState {
+    std::weak_ptr<const Material> source;   // the entry is stale once this expires
+    std::uint64_t version = 0;
+    bool unlit = false;
+    bool blended = false;
+    int queue = 0;
+    glm::vec4 colour{1.0f};
+    glm::vec4 texST{1.0f, 1.0f, 0.0f, 0.0f};
+    float gloss = 0.0f, specPower = 1.0f, metallic = 0.0f, reflect = 0.0f, alpha = 1.0f;
+    glm::vec3 emission{0.0f};
+    std::shared_ptr<Texture> mainTexture;
+    std::shared_ptr<Texture> reflectionTexture;
+};
+
 struct DrawItem {
     MeshRenderer* renderer = nullptr;
-    Material* material = nullptr;    // null draws the missing-material look
+    const MaterialState* material = nullptr;   // null draws the missing-material look
     const GpuMesh* mesh = nullptr;
     glm::mat4 model{1.0f};
     glm::vec3 centre{0.0f};          // world bounding sphere
@@ -137,6 +153,8 @@ struct LitProgram {
     int pointCount = -1, pointPos = -1, pointColor = -1, pointSpot = -1;
     int zenith = -1, horizon = -1, groundColor = -1;
     long cameraPass = -1;   // the camera pass whose uniforms it holds
+    const MaterialState* material = nullptr;   // whose values it holds, in this camera pass
+    std::uint64_t materialVersion = 0;
     bool failed = false;    // did not build; the plain variant stands in
 };
 
@@ -250,7 +268,11 @@ private:
     void setCameraUniforms(LitProgram& p);
     void collectDraws(const Camera& camera, const glm::mat4& viewProj, const glm::mat4& view, std::vector<DrawItem>& out);
     void drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended);
-    void setMaterial(const LitProgram& p, const Material* material, unsigned mainTex, unsigned reflection, glm::vec4 viewport);
+    void setMaterial(LitProgram& p, const MaterialState* material, unsigned mainTex, unsigned reflection, glm::vec4 viewport);
+    // gl_material_state.cpp
+    [[nodiscard]] const MaterialState& materialState(const std::shared_ptr<const Material>& material);
+    // The state again if its material changed since (before-render work may change it).
+    [[nodiscard]] const MaterialState& upToDate(const MaterialState& state);
     [[nodiscard]] ObjectLights objectLights(const DrawItem& item) const;
     void setObjectLights(const LitProgram& p, const ObjectLights& lights);
 
@@ -297,6 +319,8 @@ private:
     std::map<Primitive, GpuMesh> primitives_;
     std::map<std::string, GpuMesh> models_;
     std::unordered_map<const render::Texture*, GpuTexture> textures_;
+    std::unordered_map<const Material*, MaterialState> materials_;
+    unsigned currentProgram_ = 0;   // in use within the camera pass being drawn; 0 unknown
     std::unordered_map<const RenderTexture*, RenderTextureTarget> renderTargets_;
     std::map<std::string, std::shared_ptr<render::Texture>> sprites_;   // null: failed, reported
     std::unordered_map<std::string, TextTexture> texts_;

@@ -20,8 +20,6 @@ namespace bayline::render::gl {
 
 namespace {
 
-constexpr int kBlendedQueue = 2500;   // queues from here on draw blended, back to front
-
 // As the shaders' toLinear: gamma 2.
 glm::vec3 toLinear(glm::vec3 c) {
     c = glm::max(c, glm::vec3(0.0f));
@@ -53,13 +51,6 @@ void worldSphere(const GpuMesh& mesh, const glm::mat4& model, glm::vec3& centre,
     centre = glm::vec3(model * glm::vec4(mesh.bounds.centre(), 1.0f));
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
     radius = mesh.bounds.radius() * scale;
-}
-
-bool drawsBlended(const Material* m) {
-    if (!m) return false;
-    if (m->renderQueue() >= kBlendedQueue) return true;
-    // Fading obstacles ease "_Transparency" below 1 and then need blending.
-    return m->floats().contains("_Transparency") && m->getFloat("_Transparency") < 0.999f;
 }
 
 void uniform(int location, glm::vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -151,12 +142,14 @@ void Backend::drawShadowMap(const Camera* focus) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_.program.get());
+    currentProgram_ = 0;
     glUniformMatrix4fv(depth_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum frustum(lightViewProj);
     for (MeshRenderer* r : runtime_.findObjectsOfType<MeshRenderer>()) {
         if (!r->castShadows) continue;
         const auto& materials = r->sharedMaterials();
-        if (!materials.empty() && std::all_of(materials.begin(), materials.end(), [](const auto& m) { return drawsBlended(m.get()); }))
+        if (!materials.empty() &&
+            std::all_of(materials.begin(), materials.end(), [this](const auto& m) { return m && materialState(m).blended; }))
             continue;   // glass and fading obstacles cast no shadow
         const GpuMesh& mesh = meshFor(*r);
         const glm::mat4 model = r->transform().localToWorld();
@@ -191,9 +184,9 @@ void Backend::collectDraws(const Camera& camera, const glm::mat4& viewProj, cons
         }
         // Materials beyond the mesh's one part draw over it again, as extra passes.
         for (const auto& m : materials) {
-            item.material = m.get();
-            item.queue = m ? m->renderQueue() : render_queue::kGeometry;
-            item.blended = drawsBlended(m.get());
+            item.material = m ? &materialState(m) : nullptr;
+            item.queue = m ? item.material->queue : render_queue::kGeometry;
+            item.blended = m && item.material->blended;
             out.push_back(item);
         }
     }
@@ -214,6 +207,7 @@ void Backend::drawSky(const glm::mat4& viewProj) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.program.get());
+    currentProgram_ = sky_.program.get();
     glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     uniform(sky_.sunDir, lights_.sunDirection);
     uniform(sky_.sunColor, lights_.hasSun ? lights_.sunColour : glm::vec3(0.0f));
@@ -230,13 +224,17 @@ LitProgram& Backend::useLit(LitVariant variant) {
     if (!p->program && !p->failed)
         if (auto r = buildLit(*p, variant); !r) log::error("render", "{}; drawing without that feature", r.error());
     if (p->failed) p = &lit_[LitVariant{}.index()];
-    glUseProgram(p->program.get());
+    if (p->program.get() != currentProgram_) {
+        glUseProgram(p->program.get());
+        currentProgram_ = p->program.get();
+    }
     if (p->cameraPass != cameraPass_) setCameraUniforms(*p);
     return *p;
 }
 
 void Backend::setCameraUniforms(LitProgram& p) {
     p.cameraPass = cameraPass_;
+    p.material = nullptr;   // cache entries may have gone since the last pass
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(camera_.viewProj));
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
     uniform(p.cameraPos, camera_.position);
@@ -252,8 +250,19 @@ void Backend::setCameraUniforms(LitProgram& p) {
     glUniform2f(p.shadowTexel, texel, texel);
 }
 
-void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned mainTex, unsigned reflection, glm::vec4 viewport) {
+void Backend::setMaterial(LitProgram& p, const MaterialState* m, unsigned mainTex, unsigned reflection, glm::vec4 viewport) {
     glActiveTexture(GL_TEXTURE0);
+    if (mainTex) glBindTexture(GL_TEXTURE_2D, mainTex);
+    if (reflection) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, reflection);
+        glUniform4f(p.viewport, viewport.x, viewport.y, viewport.z, viewport.w);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    // The program keeps the values of the material it drew last in this camera pass.
+    if (m && p.material == m && p.materialVersion == m->version) return;
+    p.material = m;
+    p.materialVersion = m ? m->version : 0;
     if (!m) {
         // The loud pink of a renderer without a material (drawn unlit).
         glUniform4f(p.color, 1.0f, 0.0f, 0.8f, 1.0f);
@@ -261,27 +270,14 @@ void Backend::setMaterial(const LitProgram& p, const Material* m, unsigned mainT
         glUniform1f(p.alpha, 1.0f);
         return;
     }
-    const Color c = m->color();
-    glUniform4f(p.color, c.r, c.g, c.b, c.a);
-    if (mainTex) glBindTexture(GL_TEXTURE_2D, mainTex);
-    glUniform4f(p.texST, m->mainTextureScale().x, m->mainTextureScale().y, m->mainTextureOffset().x, m->mainTextureOffset().y);
-    const std::string& shader = m->shader();
-    auto floatOr = [m](std::string_view name, float fallback) { return m->floats().contains(name) ? m->getFloat(name) : fallback; };
-    const float gloss = std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f);
-    glUniform1f(p.gloss, gloss);
-    glUniform1f(p.specPower, std::exp2(10.0f * gloss + 1.0f));
-    glUniform1f(p.metallic, std::clamp(floatOr("_Metallic", 0.0f), 0.0f, 1.0f));
-    glUniform1f(p.reflect, std::max(0.0f, floatOr("_ReflectionIntensity", shader == "CarPaint" ? 0.3f : 0.0f)));
-    glm::vec3 emission(0.0f);
-    if (m->isKeywordEnabled("_EMISSION")) emission = toLinear(m->getColor("_EmissionColor")) * std::max(0.0f, floatOr("_Intensity", 1.0f));
-    uniform(p.emission, emission);
-    glUniform1f(p.alpha, std::clamp(floatOr("_Transparency", 1.0f), 0.0f, 1.0f));
-    if (reflection) {
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, reflection);
-        glUniform4f(p.viewport, viewport.x, viewport.y, viewport.z, viewport.w);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    glUniform4fv(p.color, 1, glm::value_ptr(m->colour));
+    glUniform4fv(p.texST, 1, glm::value_ptr(m->texST));
+    glUniform1f(p.gloss, m->gloss);
+    glUniform1f(p.specPower, m->specPower);
+    glUniform1f(p.metallic, m->metallic);
+    glUniform1f(p.reflect, m->reflect);
+    uniform(p.emission, m->emission);
+    glUniform1f(p.alpha, m->alpha);
 }
 
 ObjectLights Backend::objectLights(const DrawItem& item) const {
@@ -325,17 +321,17 @@ void Backend::setObjectLights(const LitProgram& lit, const ObjectLights& lights)
 }
 
 void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::vec4& viewport, bool blended) {
-    const Material* m = item.material;
+    const MaterialState* m = item.material ? &upToDate(*item.material) : nullptr;
     LitVariant variant;
-    variant.unlit = !m || m->shader() == "Unlit";
-    const unsigned mainTex = m ? textureFor(m->mainTexture(), 0) : 0;
+    variant.unlit = !m || m->unlit;
+    const unsigned mainTex = m ? textureFor(m->mainTexture, 0) : 0;
     variant.mainTex = mainTex != 0;
-    const unsigned reflection = variant.unlit ? 0 : textureFor(m->getTexture("_ReflectionTex"), 0);
+    const unsigned reflection = variant.unlit ? 0 : textureFor(m->reflectionTexture, 0);
     variant.reflectionTex = reflection != 0;
     if (!variant.unlit && shadowsOn_ && item.renderer->receiveShadows && !blended) variant.shadowMode = shadowsSoft_ ? 2 : 1;
     const ObjectLights lights = variant.unlit ? ObjectLights{} : objectLights(item);
     variant.pointLights = lights.count > 0;
-    const LitProgram& p = useLit(variant);
+    LitProgram& p = useLit(variant);
     setMaterial(p, m, mainTex, reflection, viewport);
     setObjectLights(p, lights);
     // Meshes wind anticlockwise in their own numbers; a mirroring transform (the engine's
@@ -393,6 +389,7 @@ void Backend::drawCamera(Camera& camera, unsigned framebuffer, glm::ivec2 target
 
     // Each lit variant takes these when the camera first uses it.
     ++cameraPass_;
+    currentProgram_ = 0;   // before-render work and other passes used programs of their own
     camera_.viewProj = viewProj;
     camera_.position = camera.transform().position();
     camera_.fogDensity = camera.clearFlags == CameraClearFlags::Skybox ? env_.fogDensity : 0.0f;

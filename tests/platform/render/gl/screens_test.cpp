@@ -159,6 +159,21 @@ TEST(WindowScreens, AMissingSpriteIsReportedAndDrawnAsACheckerInstead) {
     EXPECT_GT(countPixels(image, {220, 80}, {420, 280}, pink), 5000);
 }
 
+// The box's material is repainted before each draw, blue and green by turns.
+TEST(WindowScreens, AMaterialChangedJustBeforeDrawingShowsInThatDraw) {
+    WindowFixture w;
+    WindowRun run = screenshotOf("Repaint");
+    run.frames = 5;
+    const render::Image image = w.run(run);
+    const FixtureCamera camera({0, 3, -7}, {18, 0, 0}, 55.0f, {640, 360});
+    const glm::ivec2 boxFront = camera.pixelOf({0, 0.75f, -0.76f}, image);
+    auto isBlue = [](glm::u8vec4 p) { return p.b > 120 && p.b > p.r + 60 && p.b > p.g + 40; };
+    auto isGreen = [](glm::u8vec4 p) { return p.g > 120 && p.g > p.r + 60 && p.g > p.b + 40; };
+    const bool blue = repaintedBlueLast();
+    EXPECT_GT(countPixels(image, boxFront - 10, boxFront + 10, blue ? +isBlue : +isGreen), 350) << (blue ? "blue" : "green");
+    EXPECT_EQ(countPixels(image, boxFront - 10, boxFront + 10, blue ? +isGreen : +isBlue), 0);
+}
+
 // Without a sun: a point light pools on the ground near it, an emissive material glows.
 TEST(WindowScreens, PointLightsReachTheirRangeAndEmissionGlowsInTheDark) {
     WindowFixture w;

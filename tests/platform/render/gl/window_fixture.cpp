@@ -45,6 +45,22 @@ public:
     }
 };
 
+// Paints its renderer blue and green by turns just before each draw (green in updates):
+// what the window shows must be the latest paint, set after the frame's draws were gathered.
+bool paintedBlueLast = false;
+class RepaintBeforeDrawing final : public Component {
+public:
+    void update() override { paint(false); }
+    void onPreRender() override { paint(!paintedBlueLast); }
+
+private:
+    void paint(bool blue) {
+        paintedBlueLast = blue;
+        if (auto* renderer = gameObject().getComponent<render::MeshRenderer>())
+            renderer->material()->setColor(blue ? Color{0.1f, 0.2f, 0.9f, 1.0f} : Color{0.1f, 0.8f, 0.1f, 1.0f});
+    }
+};
+
 // An immediate-mode label in the top-left corner.
 class CornerLabel final : public Component {
 public:
@@ -61,6 +77,7 @@ std::vector<app::ModuleInstaller> modules() {
     return {input::installInput, ui::installUi, render::installRender, [](Runtime& runtime) {
                 runtime.registry().add<ShowCameraImage>("ShowCameraImage").field("feed", &ShowCameraImage::feed);
                 runtime.registry().add<CornerLabel>("CornerLabel").field("text", &CornerLabel::text);
+                runtime.registry().add<RepaintBeforeDrawing>("RepaintBeforeDrawing");
             }};
 }
 
@@ -98,6 +115,8 @@ render::Image WindowFixture::run(const WindowRun& r) {
     EXPECT_TRUE(image) << (image ? "" : image.error());
     return image ? image.value() : render::Image{};
 }
+
+bool repaintedBlueLast() { return paintedBlueLast; }
 
 int countPixels(const render::Image& image, glm::ivec2 from, glm::ivec2 to, bool (*match)(glm::u8vec4)) {
     int n = 0;

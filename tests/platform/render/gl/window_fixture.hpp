@@ -35,6 +35,9 @@ private:
     int exitCode_ = 0;
 };
 
+// Whether the Repaint scene's box was last painted blue (else green) before the run ended.
+[[nodiscard]] bool repaintedBlueLast();
+
 // Pixel checks on screenshots; coordinates from the top left.
 [[nodiscard]] int countPixels(const render::Image& image, glm::ivec2 from, glm::ivec2 to, bool (*match)(glm::u8vec4));
 // Screen point (bottom-left origin, as cameras report it) -> picture pixel (top-left origin).

@@ -1262,7 +1262,9 @@ std::optional<RayHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, const
             const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
             btScalar param = 1.0f;
             btVector3 localNormal(0, 0, 0);
-            if (btRayAabb(frame.invXform(from), frame.invXform(to), -half, half, param, localNormal)) {
+            // A ray from inside the box (or on its surface) gets no face: keep Bullet's answer.
+            if (btRayAabb(frame.invXform(from), frame.invXform(to), -half, half, param, localNormal) &&
+                !localNormal.fuzzyZero()) {
                 fraction = param;
                 n = frame.getBasis() * localNormal;
             }
@@ -1313,7 +1315,8 @@ std::optional<RayHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, const
     hit.distance = cb.m_closestHitFraction * distance;
     hit.point = origin + dir * hit.distance;
     glm::vec3 n = fromBt(cb.normal);
-    if (glm::length(n) > 1e-9f) n = glm::normalize(n);
+    // A ray that starts inside a shape may come back without a usable normal: face the ray.
+    n = glm::length(n) > 1e-9f && std::isfinite(n.x + n.y + n.z) ? glm::normalize(n) : -dir;
     if (glm::dot(n, dir) > 0.0f) n = -n;
     hit.normal = n;
     hit.collider.reset(cb.hit->comp);

@@ -147,6 +147,15 @@ TEST(RayCast, BoxHitsAreExactOnTurnedAndLargeBoxes) {
         EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
         EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.0f, 1e-4f) << c.what;
     }
+    // From inside the crate or from its very surface there is no face to report, but a hit
+    // still has a unit normal facing the ray (a wheel builds its frame on it).
+    for (const glm::vec3 origin : {glm::vec3(10.0f, 0.5f, 0.0f), glm::vec3(10.0f, 1.0f, 0.0f)}) {
+        auto hit = scene.world().raycast(origin, glm::vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(glm::length(hit->normal), 1.0f, 1e-4f);
+        EXPECT_LE(hit->normal.y, 1.0f);
+        EXPECT_GE(hit->normal.y, 0.0f) << "faces the ray";
+    }
 }
 
 TEST(RayCast, AChildColliderReportsTheBodyItBelongsTo) {

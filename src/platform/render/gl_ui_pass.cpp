@@ -160,7 +160,8 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
 
     auto draw = [&](glm::vec2 offset, float pad, Color c, float softness, float gradient, unsigned tex, int fill) {
         UiDraw state;
-        state.program = uiVariant(true, filled);
+        // Square, hard-edged quads (sprites) take the variant without the rounded edge.
+        state.program = uiVariant(radius > 0.0f || softness > 0.0f, filled);
         state.texture = tex;
         state.colour = {c.r, c.g, c.b, c.a};
         state.half = half * s;

@@ -49,7 +49,7 @@ struct Game {
 };
 Game* game = nullptr;
 
-// Seconds a batch of frames takes, the last one finished by the driver.
+// Seconds a batch of frames takes, each finished by the driver and shown.
 template <typename DrawOne>
 double timeBatch(DrawOne&& drawOne) {
     const auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 #pragma once
 // The console table of Google Benchmark, then one line per ratio the program measures, for
 // scripts/bench to gather into its table:
-//   ratio|LABEL|ENGINE_US|BASELINE_US|RATIO|TARGET
+//   ratio|LABEL|ENGINE_US|BASELINE_US|RATIO|TARGET   (TARGET 0: for information, no target)
 // A ratio comes either from two benchmarks of the same run (their real times per
 // iteration) or from counters one benchmark measured side by side.
 #include <benchmark/benchmark.h>
@@ -13,11 +13,14 @@
 
 namespace bayline::bench {
 
+// A ratio reported for information, with no target to meet.
+inline constexpr double kNoTarget = 0.0;
+
 struct RunRatio {
     std::string label;
     std::string engineRun;     // full benchmark names, e.g. "BM_StoreGet"
     std::string baselineRun;
-    double target;             // the highest ratio the game allows itself
+    double target;             // the highest ratio the game allows itself, or kNoTarget
 };
 
 struct CounterRatio {

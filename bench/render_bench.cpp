@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
     }
     game = &g;
     // Against the bare program with the game's look at each setting: the targets. Against
-    // the flat one: what the look costs, for information (a ceiling no run reaches).
-    constexpr double kInformation = 99.0;
+    // the flat one: what the look costs, for information only.
+    constexpr double kInformation = bench::kNoTarget;
     struct Setting {
         const char* run;
         const char* name;

@@ -16,6 +16,7 @@
 #include "platform/render/mesh_data.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/texture.hpp"
+#include "platform/render/view_maths.hpp"
 
 namespace bayline::bench {
 
@@ -24,31 +25,6 @@ namespace {
 using namespace bayline::render;
 
 constexpr int kBlendedQueue = 2500;
-
-glm::vec3 toLinear(glm::vec3 c) {
-    c = glm::max(c, glm::vec3(0.0f));
-    return c * c;
-}
-glm::vec3 toLinear(const Color& c) { return toLinear(glm::vec3(c.r, c.g, c.b)); }
-
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        const glm::mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
-    }
-    [[nodiscard]] bool sees(glm::vec3 centre, float radius) const {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    }
-};
 
 bool drawsBlended(const Material* m) {
     if (!m) return false;

@@ -3,18 +3,13 @@
 
 #include "platform/render/gl_backend.hpp"
 #include "platform/render/material.hpp"
+#include "platform/render/view_maths.hpp"
 
 namespace bayline::render::gl {
 
 namespace {
 
 constexpr int kBlendedQueue = 2500;   // queues from here on draw blended, back to front
-
-// As the shaders' toLinear: gamma 2.
-glm::vec3 toLinear(const Color& c) {
-    const glm::vec3 v = glm::max(glm::vec3(c.r, c.g, c.b), glm::vec3(0.0f));
-    return v * v;
-}
 
 void read(MaterialState& s, const Material& m) {
     auto floatOr = [&m](std::string_view name, float fallback) { return m.floats().contains(name) ? m.getFloat(name) : fallback; };

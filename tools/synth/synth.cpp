@@ -65,6 +65,16 @@ void normalise(std::vector<float>& s, float peak) {
         for (float& v : s) v *= peak / m;
 }
 
+// A sound of the given length whose sample at time t is voice(t), called in order (so a
+// voice may carry filters and noise), normalised to peak.
+template <typename Voice>
+std::vector<float> voiced(float seconds, float peak, Voice voice) {
+    std::vector<float> s(frames(seconds));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = voice(timeAt(i));
+    normalise(s, peak);
+    return s;
+}
+
 // Adds a note into a looped buffer, wrapping its tail round to the start so the loop
 // has no seam.
 void addWrapped(std::vector<float>& loop, std::size_t start, const std::vector<float>& note) {
@@ -100,15 +110,10 @@ std::vector<float> engineLoop() {
 std::vector<float> horn() {
     // Two notes a major third apart, as car horns are tuned; whole cycles in the second,
     // starting at zero, so it can loop while held.
-    const std::size_t n = frames(1.0f);
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(1.0f, 0.7f, [](float t) {
         const float v = softSquare(420.0f * t) + 0.8f * softSquare(525.0f * t);
-        s[i] = std::tanh(1.8f * v);
-    }
-    normalise(s, 0.7f);
-    return s;
+        return std::tanh(1.8f * v);
+    });
 }
 
 std::vector<float> crash() {
@@ -137,48 +142,27 @@ std::vector<float> crash() {
 
 std::vector<float> reverseBeep() {
     // Half a second on, half off, looped while the car reverses.
-    const std::size_t n = frames(1.0f);
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
-        s[i] = (sine(1000.0f * t) + 0.15f * sine(3000.0f * t)) * gate(t, 0.5f, 0.005f);
-    }
-    normalise(s, 0.6f);
-    return s;
+    return voiced(1.0f, 0.6f, [](float t) { return (sine(1000.0f * t) + 0.15f * sine(3000.0f * t)) * gate(t, 0.5f, 0.005f); });
 }
 
 std::vector<float> countdown() {
     // Three short beeps a second apart, then a long higher one: "3, 2, 1, go".
-    const std::size_t n = frames(4.0f);
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(4.0f, 0.7f, [](float t) {
         float v = 0;
         for (int k = 0; k < 3; ++k) v += sine(660.0f * t) * gate(t - k, 0.18f, 0.006f);
         v += (sine(990.0f * t) + 0.2f * sine(1980.0f * t)) * gate(t - 3.0f, 0.6f, 0.01f) * pluck(t - 3.0f, 0.0f, 0.5f);
-        s[i] = v;
-    }
-    normalise(s, 0.7f);
-    return s;
+        return v;
+    });
 }
 
 std::vector<float> click() {
-    const std::size_t n = frames(0.06f);
-    std::vector<float> s(n);
     Noise noise(3);
     LowPass tone(6000.0f);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
-        s[i] = (0.6f * sine(1800.0f * t) + 0.5f * tone(noise.next())) * pluck(t, 0.0005f, 0.008f);
-    }
-    normalise(s, 0.6f);
-    return s;
+    return voiced(0.06f, 0.6f, [&](float t) { return (0.6f * sine(1800.0f * t) + 0.5f * tone(noise.next())) * pluck(t, 0.0005f, 0.008f); });
 }
 
 std::vector<float> handBrake() {
     // A ratchet: pawl clicks coming faster as the lever is pulled, then a last clunk.
-    const std::size_t n = frames(0.7f);
-    std::vector<float> s(n);
     Noise noise(5);
     LowPass tone(5000.0f);
     // A fixed number of teeth: the shrinking gaps sum to less than the pull, so a loop
@@ -189,29 +173,19 @@ std::vector<float> handBrake() {
         clicks.push_back(at);
         at += gap;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(0.7f, 0.8f, [&](float t) {
         const float grit = tone(noise.next());
         float v = 0;
         for (float c : clicks) v += (grit + 0.5f * sine(2400.0f * t)) * pluck(t - c, 0.0005f, 0.006f);
         v += (0.8f * sine(140.0f * t) + 0.4f * grit) * pluck(t - 0.55f, 0.002f, 0.04f);
-        s[i] = v;
-    }
-    normalise(s, 0.8f);
-    return s;
+        return v;
+    });
 }
 
 std::vector<float> gearShift() {
-    const std::size_t n = frames(0.25f);
-    std::vector<float> s(n);
     Noise noise(13);
     LowPass tone(1500.0f);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
-        s[i] = (0.8f * sine(90.0f * t) + tone(noise.next())) * pluck(t, 0.002f, 0.05f);
-    }
-    normalise(s, 0.7f);
-    return s;
+    return voiced(0.25f, 0.7f, [&](float t) { return (0.8f * sine(90.0f * t) + tone(noise.next())) * pluck(t, 0.002f, 0.05f); });
 }
 
 // A bell-like note: a sine with a quieter octave, struck and left to ring.
@@ -221,38 +195,28 @@ float bell(float hz, float t, float decay) {
 
 std::vector<float> successJingle() {
     // C major rising to the octave, the last note held.
-    const std::size_t n = frames(1.8f);
-    std::vector<float> s(n);
-    const int notes[] = {72, 76, 79, 84};
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(1.8f, 0.75f, [](float t) {
+        const int notes[] = {72, 76, 79, 84};
         float v = 0;
         for (int k = 0; k < 4; ++k) v += bell(noteHz(notes[k]), t - 0.14f * k, k == 3 ? 0.6f : 0.25f);
-        s[i] = v;
-    }
-    normalise(s, 0.75f);
-    return s;
+        return v;
+    });
 }
 
 std::vector<float> failureJingle() {
     // Falling minor steps ending on a sagging low note, a soft "wah-wah".
-    const std::size_t n = frames(1.9f);
-    std::vector<float> s(n);
     const int notes[] = {67, 66, 65};
     LowPass warm(1800.0f);
     float phase = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(1.9f, 0.7f, [&](float t) {
         int k = std::min(3, static_cast<int>(t / 0.35f));
         float hz = k < 3 ? noteHz(notes[k]) : noteHz(64) * (1.0f - 0.03f * (t - 1.05f)) * (1.0f + 0.012f * sine(6.0f * t));
         phase += hz / kRate;
         const float start = 0.35f * k;
         const float length = k < 3 ? 0.33f : 0.8f;
         const float tri = 2.0f * std::abs(2.0f * (phase - std::floor(phase + 0.5f))) - 1.0f;
-        s[i] = warm(tri + 0.3f * sine(phase)) * gate(t - start, length, 0.02f);
-    }
-    normalise(s, 0.7f);
-    return s;
+        return warm(tri + 0.3f * sine(phase)) * gate(t - start, length, 0.02f);
+    });
 }
 
 // Four bars of four seconds (60 beats a minute): a slow pad, a soft bass and a plucked
@@ -320,55 +284,35 @@ std::vector<float> menuMusic() {
 
 std::vector<float> parkingChime() {
     // "Ding-dong": a major sixth falling to the tonic, as a door chime.
-    const std::size_t n = frames(1.2f);
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
-        s[i] = bell(noteHz(81), t, 0.35f) + bell(noteHz(72), t - 0.3f, 0.45f);
-    }
-    normalise(s, 0.7f);
-    return s;
+    return voiced(1.2f, 0.7f, [](float t) { return bell(noteHz(81), t, 0.35f) + bell(noteHz(72), t - 0.3f, 0.45f); });
 }
 
 std::vector<float> carAlarm() {
     // Two tones swapping every quarter second, whole cycles in each, so it loops.
-    const std::size_t n = frames(2.0f);
-    std::vector<float> s(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(2.0f, 0.6f, [](float t) {
         const bool high = static_cast<int>(t / 0.25f) % 2 == 0;
-        s[i] = std::tanh(2.0f * softSquare((high ? 1200.0f : 800.0f) * t));
-    }
-    normalise(s, 0.6f);
-    return s;
+        return std::tanh(2.0f * softSquare((high ? 1200.0f : 800.0f) * t));
+    });
 }
 
 std::vector<float> coupling() {
     // A tow hitch dropping onto its ball: a metallic clank with a short ring.
-    const std::size_t n = frames(0.5f);
-    std::vector<float> s(n);
     Noise noise(17);
     LowPass tone(3000.0f);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(0.5f, 0.8f, [&](float t) {
         float v = tone(noise.next()) * pluck(t, 0.001f, 0.02f);
         v += (0.5f * sine(690.0f * t) + 0.35f * sine(1730.0f * t) + 0.2f * sine(2950.0f * t)) * pluck(t, 0.001f, 0.09f);
         v += 0.7f * sine(110.0f * t) * pluck(t, 0.002f, 0.05f);
-        s[i] = v;
-    }
-    normalise(s, 0.8f);
-    return s;
+        return v;
+    });
 }
 
 std::vector<float> engineStart() {
     // The starter turning the engine over a few times, then the idle catching.
-    const std::size_t n = frames(1.6f);
-    std::vector<float> s(n);
     Noise noise(29);
     LowPass grit(400.0f);
     float phase = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float t = timeAt(i);
+    return voiced(1.6f, 0.8f, [&](float t) {
         const float g = grit(noise.next());
         float v = 0;
         if (t < 0.7f) {
@@ -383,10 +327,8 @@ std::vector<float> engineStart() {
             const float firing = 0.5f + 0.5f * sine(phase * 0.5f);
             v = (0.6f * std::tanh(1.5f * softSquare(phase)) + 1.5f * g) * (0.6f + 0.4f * firing) * gate(u, 0.9f, 0.02f);
         }
-        s[i] = v;
-    }
-    normalise(s, 0.8f);
-    return s;
+        return v;
+    });
 }
 
 std::vector<float> ambience() {

@@ -358,21 +358,24 @@ void Runtime::destroy(Component& component) { componentDestroyQueue_.emplace_bac
 
 void Runtime::destroyImmediate(GameObject& object) { destroyNow(object); }
 
+// onDestroy, then the component leaves every list; its memory stays with its object.
+void Runtime::endComponent(Component& c) {
+    if (c.awoken_) c.onDestroy();
+    stopAllSequences(c);
+    dropFromLists(c);
+    c.destroyed_ = true;
+    c.endLifetime();
+    components_[c.slot_] = nullptr;
+    componentsDirty_ = true;
+}
+
 void Runtime::destroyNow(GameObject& object) {
     if (object.activeInHierarchy()) object.runDisable();
     // Children first, so a parent's onDestroy can still see nothing dangling of its own.
     std::function<void(GameObject&)> endAll = [&](GameObject& o) {
         for (auto& child : o.children_) endAll(*child);
-        for (auto& c : o.components_) {
-            if (c->destroyed_) continue;
-            if (c->awoken_) c->onDestroy();
-            stopAllSequences(*c);
-            dropFromLists(*c);
-            c->destroyed_ = true;
-            c->endLifetime();
-            components_[c->slot_] = nullptr;
-            componentsDirty_ = true;
-        }
+        for (auto& c : o.components_)
+            if (!c->destroyed_) endComponent(*c);
         o.destroyRequested_ = true;
         o.endLifetime();
     };
@@ -397,13 +400,7 @@ void Runtime::finishDestruction() {
         Component* c = ref.get();
         if (!c || c->destroyed_) continue;
         if (c->enableNotified_) c->deliverDisable();
-        if (c->awoken_) c->onDestroy();
-        stopAllSequences(*c);
-        dropFromLists(*c);
-        c->destroyed_ = true;
-        c->endLifetime();
-        components_[c->slot_] = nullptr;
-        componentsDirty_ = true;
+        endComponent(*c);
         auto& list = c->owner_->components_;
         std::erase_if(list, [c](const auto& p) { return p.get() == c; });
     }

@@ -210,6 +210,7 @@ private:
     void resumeSequences(bool endOfFramePhase);
     void finishDestruction();
     void destroyNow(GameObject& object);
+    void endComponent(Component& c);
     void activatePendingLoad();
     void advancePendingLoad();
     void unloadActiveScene();

@@ -11,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "vehicle/refusal.hpp"
 
 namespace bayline::vehicle {
@@ -103,6 +104,14 @@ void SkidMarks::start() {
         return;
     }
     markObject_.reset(made.value());
+    auto* renderer = markObject_->getComponent<render::MeshRenderer>();
+    if (!renderer) {
+        log::error("vehicle", "SkidMarks on \"{}\": template \"{}\" has no MeshRenderer, so its marks do not show",
+                   gameObject().path(), skidMarkPrefab);
+        return;
+    }
+    drawn_ = std::make_shared<render::RuntimeMesh>("skid marks of " + gameObject().path());
+    renderer->setRuntimeMesh(drawn_);
 }
 
 void SkidMarks::update() {
@@ -124,7 +133,27 @@ void SkidMarks::update() {
         trail_.lift();
     }
     trail_.fade(now);
+    // Empty before and after: nothing changed, so the renderer keeps what it has.
+    if (mesh_.vertices.empty() && trail_.sectionCount() == 0) return;
     trail_.buildMesh(now, mesh_);
+    showMarks();
+}
+
+void SkidMarks::showMarks() {
+    if (!drawn_ || !markObject_) return;
+    const glm::mat4 toWorld = markObject_->transform().localToWorld();
+    if (toWorld == glm::mat4(1.0f)) {
+        (void)drawn_->set(mesh_.vertices, mesh_.indices);   // indices come from buildMesh: always whole and in range
+        return;
+    }
+    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const glm::mat3 normalToLocal = glm::transpose(glm::mat3(toWorld));
+    local_ = mesh_.vertices;
+    for (SkidVertex& v : local_) {
+        v.position = glm::vec3(toLocal * glm::vec4(v.position, 1.0f));
+        v.normal = glm::normalize(normalToLocal * v.normal);
+    }
+    (void)drawn_->set(local_, mesh_.indices);
 }
 
 void SkidMarks::onDisable() {

@@ -11,11 +11,14 @@
 // with), the wheel lays a mark: a strip of quads along the contact points that fades out
 // over SkidTrail::kFadeSeconds of game time. Without a template a wheel lays no marks.
 //
-// The marks are plain geometry (SkidMarkMesh) in world space, rebuilt each frame, for a
-// drawing backend to draw blended over the ground.
+// The marks are plain geometry (SkidMarkMesh) in world space, rebuilt each frame. The mark
+// object's MeshRenderer draws them as a run-time mesh, handed over each frame they change
+// (in the object's own space, should the template place it off the origin); its material
+// blends them over the ground, each vertex's alpha fading its part of the mark.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/render/runtime_mesh.hpp"
 
 namespace bayline::audio {
 class AudioSource;
@@ -30,15 +34,15 @@ class AudioSource;
 namespace bayline::physics {
 class WheelCollider;
 }
+namespace bayline::render {
+class MeshRenderer;
+}
 
 namespace bayline::vehicle {
 
-struct SkidVertex {
-    glm::vec3 position{0.0f};   // world space, just above the ground
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    glm::vec2 uv{0.0f};         // u across the mark (0 left, 1 right), v metres along it
-    glm::vec4 color{0.0f};      // rgb of the rubber; alpha fades from 1 to 0 with age
-};
+// Position in world space, just above the ground; uv: u across the mark (0 left, 1 right),
+// v metres along it; color: rgb of the rubber, alpha fading from 1 to 0 with age.
+using SkidVertex = render::RuntimeVertex;
 
 // Triangles (three indices each) over vertices, wound anticlockwise seen from above.
 struct SkidMarkMesh {
@@ -104,15 +108,21 @@ public:
     [[nodiscard]] const SkidMarkMesh& mesh() const { return mesh_; }
     // The object made from skidMarkPrefab, on which the marks are drawn.
     [[nodiscard]] GameObject* markObject() const { return markObject_.get(); }
+    // The marks as the mark object's renderer draws them; null without a mark object.
+    [[nodiscard]] const render::RuntimeMesh* drawnMesh() const { return drawn_.get(); }
 
     [[nodiscard]] std::vector<std::string> checkLimits() const;
 
 private:
     void setSkidding(bool now, float slip);
+    // Hands mesh_ to the mark object's renderer, in that object's space.
+    void showMarks();
 
     SkidTrail trail_;
     SkidMarkMesh mesh_;
     Ref<GameObject> markObject_;
+    std::shared_ptr<render::RuntimeMesh> drawn_;
+    std::vector<SkidVertex> local_;   // mesh_ moved into the mark object's space, when it is not at the origin
     bool refused_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_components.hpp"
+#include "vehicle/vehicle_effects_module.hpp"
 #include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {
@@ -16,6 +17,7 @@ CarWorld::CarWorld() : runtime(RuntimeSettings{BAYLINE_ASSET_DIR, true}) {
     render::registerRenderComponents(runtime.registry());
     render::addRenderLoaders(runtime.assets());
     registerVehicleComponents(runtime.registry());
+    registerVehicleEffectsComponents(runtime.registry());   // the car's wheels carry skid marks
     physics::installPhysics(runtime);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/scene_builder.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "support/log_guard.hpp"
 #include "vehicle/car_world.hpp"
 #include "vehicle/skid_marks.hpp"
@@ -128,15 +129,16 @@ TEST(SkidTrail, AVeryLongSlideKeepsOnlyItsNewestSections) {
     EXPECT_NEAR(mesh.vertices.front().position.z, 0.25f * 100, 1e-3f);
 }
 
-// The skid-mark fixture: the game's car on a flat lot, a skid-mark layer template and a
-// looping skid sound. Its tyres slip sideways by up to about 0.5 m/s in a gentle curve at
-// parking speed and by several m/s in a handbrake turn, so its wheels get thresholds in
-// between, as the car's data would set them.
+// The skid-mark fixture: the game's car, with the skid marks its template gives each
+// wheel, on a flat lot with a looping skid sound. Its tyres slip sideways by up to about
+// 0.5 m/s in a gentle curve at parking speed and by several m/s in a handbrake turn; the
+// car's data sets the thresholds in between.
 struct SkidLot {
     SkidLot() {
         audio::registerAudioComponents(world.runtime.registry());
         audio::addAudioSystem(world.runtime, {});
         registerVehicleEffectsComponents(world.runtime.registry());
+        // A template without a renderer: marks laid on it do not show.
         auto layer = loadJsonFile(kFixtures + "skid_mark_template.json");
         if (!layer) throw std::runtime_error(layer.error());
         world.runtime.assets().put("SkidMarkLayer", std::make_shared<TemplateAsset>(TemplateAsset{
@@ -146,13 +148,10 @@ struct SkidLot {
         sound = world.runtime.findPath("SkidSound")->getComponent<audio::AudioSource>();
         sound->setClip(std::make_shared<audio::AudioClip>("Skid", 1, 44100, std::vector<std::int16_t>(44100, 8000)));
         for (int i = 0; i < 4; ++i) {
-            auto& marks = world.wheel(i).gameObject().addComponent<SkidMarks>();
-            marks.CorrespondingCollider.reset(&world.wheel(i));
-            marks.skidMarkPrefab = "SkidMarkLayer";
-            marks.skidSound.reset(sound);
-            marks.onSlip = 1.5f;
-            marks.offSlip = 0.8f;
-            wheels.push_back(&marks);
+            auto* marks = world.wheel(i).gameObject().getComponent<SkidMarks>();
+            if (!marks) throw std::runtime_error("the car's wheel " + std::to_string(i) + " has no SkidMarks");
+            marks->skidSound.reset(sound);
+            wheels.push_back(marks);
         }
     }
     [[nodiscard]] std::size_t sections() const {
@@ -201,17 +200,58 @@ TEST(SkidMarks, AHandbrakeSlideLaysMarksUnderTheSlidingWheelsThatThenFade) {
         const SkidVertex& newest = w->mesh().vertices.back();
         EXPECT_LT(glm::length(glm::vec2(newest.position.x - wheelAt.x, newest.position.z - wheelAt.z)), 1.0f);
         EXPECT_NEAR(newest.position.y, SkidTrail::kLift, 0.05f);   // on the ground, not at the wheel centre
+        // The mark object's renderer draws this frame's marks.
+        const auto* renderer = w->markObject()->getComponent<render::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(renderer->runtimeMesh().get(), w->drawnMesh());
+        EXPECT_EQ(w->drawnMesh()->indices(), w->mesh().indices);
+        EXPECT_EQ(w->drawnMesh()->vertices().back().position, newest.position);
     }
-    // Stopped, the wheels lay nothing more and the marks fade away.
+    // Stopped, the wheels lay nothing more and the marks fade away, on screen too.
     lot.world.drive(0.0f, 0.0f, true, 3.0f);
     EXPECT_FALSE(lot.anySliding());
     EXPECT_FALSE(lot.sound->isPlaying());
     lot.world.seconds(static_cast<float>(SkidTrail::kFadeSeconds));
     EXPECT_EQ(lot.sections(), 0u);
+    for (const SkidMarks* w : lot.wheels) {
+        ASSERT_NE(w->drawnMesh(), nullptr);
+        EXPECT_TRUE(w->drawnMesh()->empty());
+        // Nothing left to fade: the drawn mesh stays as it is, so the renderer uploads nothing.
+        const std::uint64_t version = w->drawnMesh()->version();
+        lot.world.frames(3);
+        EXPECT_EQ(w->drawnMesh()->version(), version);
+    }
+}
+
+// Marks are laid in world space; a mark object the template puts off the origin gets them
+// in its own space, so they are drawn where the wheels slid.
+TEST(SkidMarks, AMarkObjectOffTheOriginDrawsTheMarksWhereTheWheelsSlid) {
+    SkidLot lot;
+    lot.world.seconds(0.1f);
+    for (SkidMarks* w : lot.wheels) {
+        ASSERT_NE(w->markObject(), nullptr);
+        w->markObject()->transform().localPosition = {3.0f, 0.5f, -2.0f};
+        w->markObject()->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+    }
+    lot.world.drive(1.0f, 0.0f, false, 3.0f);
+    lot.world.drive(0.0f, 1.0f, true, 1.0f);
+    ASSERT_GT(lot.sections(), 2u);
+    for (const SkidMarks* w : lot.wheels) {
+        if (w->mesh().vertices.empty()) continue;
+        const glm::mat4 toWorld = w->markObject()->transform().localToWorld();
+        ASSERT_EQ(w->drawnMesh()->vertices().size(), w->mesh().vertices.size());
+        for (std::size_t i = 0; i < w->mesh().vertices.size(); ++i) {
+            const render::RuntimeVertex& drawn = w->drawnMesh()->vertices()[i];
+            const glm::vec3 world = glm::vec3(toWorld * glm::vec4(drawn.position, 1.0f));
+            EXPECT_LT(glm::distance(world, w->mesh().vertices[i].position), 1e-3f);
+            EXPECT_LT(glm::distance(glm::mat3(toWorld) * drawn.normal, w->mesh().vertices[i].normal), 1e-3f);
+        }
+    }
 }
 
 TEST(SkidMarks, AWheelWithoutATemplateLaysNoMarksAndOneWithABadTemplateSaysSo) {
     SkidLot lot;
+    lot.wheels[1]->skidMarkPrefab = "SkidMarkLayer";
     lot.wheels[2]->skidMarkPrefab.clear();
     lot.wheels[3]->skidMarkPrefab = "NoSuchTemplate";
     {
@@ -219,7 +259,9 @@ TEST(SkidMarks, AWheelWithoutATemplateLaysNoMarksAndOneWithABadTemplateSaysSo) {
         test::LogRecorder log;
         lot.world.seconds(1.0f);
         EXPECT_TRUE(log.contains("NoSuchTemplate"));
+        EXPECT_TRUE(log.contains("\"SkidMarkLayer\" has no MeshRenderer"));
     }
+    EXPECT_EQ(lot.wheels[1]->drawnMesh(), nullptr);
     lot.world.drive(1.0f, 0.0f, false, 3.0f);
     lot.world.drive(0.0f, 1.0f, true, 1.0f);
     ASSERT_GT(lot.wheels[0]->trail().sectionCount() + lot.wheels[1]->trail().sectionCount(), 0u);

@@ -96,9 +96,11 @@ Result<void> Backend::init() {
 
 Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
     const std::string defines =
-        fmt::format("#define SHADOW_MODE {}\n#define UNLIT {}\n#define MAIN_TEX {}\n#define REFLECTION_TEX {}\n#define POINT_LIGHTS {}\n",
-                    variant.shadowMode, variant.unlit ? 1 : 0, variant.mainTex ? 1 : 0, variant.reflectionTex ? 1 : 0, variant.pointLights ? 1 : 0);
-    auto program = buildProgram("lit", shaders::kLitVertex, defines + shaders::kLitFragment);
+        fmt::format("#define SHADOW_MODE {}\n#define UNLIT {}\n#define MAIN_TEX {}\n#define REFLECTION_TEX {}\n#define POINT_LIGHTS {}\n"
+                    "#define VERTEX_COLOR {}\n",
+                    variant.shadowMode, variant.unlit ? 1 : 0, variant.mainTex ? 1 : 0, variant.reflectionTex ? 1 : 0, variant.pointLights ? 1 : 0,
+                    variant.vertexColor ? 1 : 0);
+    auto program = buildProgram("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment);
     if (!program) {
         lit.failed = true;
         return Error{program.error()};
@@ -216,6 +218,8 @@ void Backend::uploadMesh(GpuMesh& gpu, const MeshData& data) {
 }
 
 const GpuMesh& Backend::meshFor(const MeshRenderer& renderer) {
+    if (renderer.runtimeMesh()) return runtimeMeshFor(renderer.runtimeMesh());
+    if (renderer.mesh.empty()) return noMesh_;
     const auto primitive = renderer.primitive();
     if (primitive) {
         auto [it, inserted] = primitives_.try_emplace(*primitive);
@@ -417,6 +421,7 @@ void Backend::present(glm::ivec2 drawable) {
 
 void Backend::sweepCaches() {
     std::erase_if(materials_, [](const auto& e) { return e.second.source.expired(); });
+    std::erase_if(runtimeMeshes_, [](const auto& e) { return e.second.source.expired(); });
     std::erase_if(textures_, [](const auto& e) { return e.second.source.expired(); });
     std::erase_if(renderTargets_, [](const auto& e) { return e.second.source.expired(); });
     std::erase_if(texts_, [this](const auto& e) { return frame_ - e.second.lastUsed > kTextKeepFrames; });

@@ -38,6 +38,7 @@ class Material;
 class MeshRenderer;
 class RenderSystem;
 class RenderTexture;
+class RuntimeMesh;
 class Texture;
 class TextRasterizer;
 struct TextStyle;
@@ -51,6 +52,16 @@ struct GpuMesh {
     Buffer indices;
     int indexCount = 0;
     Bounds bounds;
+    bool vertexColors = false;        // has attribute 3, a colour per vertex
+    std::size_t vertexCapacity = 0;   // bytes the buffers hold; a run-time mesh grows them
+    std::size_t indexCapacity = 0;
+};
+
+// A run-time mesh as uploaded, stale once its version moves on.
+struct GpuRuntimeMesh {
+    std::weak_ptr<const RuntimeMesh> source;   // the entry is gone once this expires
+    std::uint64_t version = 0;
+    GpuMesh mesh;
 };
 
 struct GpuTexture {
@@ -165,10 +176,13 @@ struct LitVariant {
     bool mainTex = false;   // off: the colour alone, as a white texture would give
     bool reflectionTex = false;
     bool pointLights = false;   // off: no point or spot light reaches the object
+    bool vertexColor = false;   // the mesh's per-vertex colour multiplies the material's
     [[nodiscard]] int index() const {
-        return (((shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (mainTex ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0)) * 2 + (pointLights ? 1 : 0);
+        const int features = (((shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (mainTex ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0)) * 2 +
+                             (pointLights ? 1 : 0);
+        return features * 2 + (vertexColor ? 1 : 0);
     }
-    static constexpr int kCount = 48;
+    static constexpr int kCount = 96;
 };
 
 // The point and spot lights one object is lit by, strongest first.
@@ -238,6 +252,8 @@ public:
     void drawFrame(glm::ivec2 drawable);
     void drawSingleCamera(Camera& camera);
     [[nodiscard]] Result<Image> readFrame(glm::ivec2 drawable);
+    // Uploads of run-time meshes so far: one per change of a mesh that is drawn.
+    [[nodiscard]] long runtimeMeshUploads() const { return runtimeMeshUploads_; }
 
     // ---- shared by the passes (gl_backend.cpp)
     [[nodiscard]] const GpuMesh& meshFor(const MeshRenderer& renderer);
@@ -253,6 +269,9 @@ private:
     Result<void> buildLit(LitProgram& lit, LitVariant variant);
     Result<void> buildUi(UiProgram& ui, bool rounded, bool fill);
     void uploadMesh(GpuMesh& gpu, const MeshData& data);
+    // gl_runtime_mesh.cpp
+    [[nodiscard]] const GpuMesh& runtimeMeshFor(const std::shared_ptr<const RuntimeMesh>& mesh);
+    void uploadRuntimeMesh(GpuMesh& gpu, const RuntimeMesh& mesh);
     Result<void> makeTarget(Target& target, glm::ivec2 size, int samples, int depthBits, bool colourTexture);
     void prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples);
     void present(glm::ivec2 drawable);
@@ -318,6 +337,9 @@ private:
 
     std::map<Primitive, GpuMesh> primitives_;
     std::map<std::string, GpuMesh> models_;
+    std::unordered_map<const RuntimeMesh*, GpuRuntimeMesh> runtimeMeshes_;
+    GpuMesh noMesh_;   // what a renderer without a mesh draws: nothing
+    long runtimeMeshUploads_ = 0;
     std::unordered_map<const render::Texture*, GpuTexture> textures_;
     std::unordered_map<const Material*, MaterialState> materials_;
     unsigned currentProgram_ = 0;   // in use within the camera pass being drawn; 0 unknown

@@ -126,6 +126,7 @@ void Backend::drawShadowMap(const Camera* focus) {
             std::all_of(materials.begin(), materials.end(), [this](const auto& m) { return m && materialState(m).blended; }))
             continue;   // glass and fading obstacles cast no shadow
         const GpuMesh& mesh = meshFor(*r);
+        if (mesh.indexCount == 0) continue;
         const glm::mat4 model = r->transform().localToWorld();
         glm::vec3 c;
         float rad = 0.0f;
@@ -147,6 +148,7 @@ void Backend::collectDraws(const Camera& camera, const glm::mat4& viewProj, cons
         DrawItem item;
         item.renderer = r;
         item.mesh = &meshFor(*r);
+        if (item.mesh->indexCount == 0) continue;   // an empty run-time mesh, or none
         item.model = r->transform().localToWorld();
         worldSphere(*item.mesh, item.model, item.centre, item.radius);
         if (!frustum.sees(item.centre, item.radius)) continue;
@@ -305,6 +307,7 @@ void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::v
     if (!variant.unlit && shadowsOn_ && item.renderer->receiveShadows && !blended) variant.shadowMode = shadowsSoft_ ? 2 : 1;
     const ObjectLights lights = variant.unlit ? ObjectLights{} : objectLights(item);
     variant.pointLights = lights.count > 0;
+    variant.vertexColor = item.mesh->vertexColors;
     LitProgram& p = useLit(variant);
     setMaterial(p, m, mainTex, reflection, viewport);
     setObjectLights(p, lights);

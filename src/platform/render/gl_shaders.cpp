@@ -3,8 +3,6 @@
 namespace bayline::render::gl::shaders {
 
 // Colours arrive in display (gamma) space as designers pick them; lighting runs in linear
-// space and the result goes back to display space with a soft shoulder for highlights.
-// Colours arrive in display (gamma) space as designers pick them; lighting runs in linear
 // space (gamma 2, cheap on phones) and the result goes back to display space with a soft
 // shoulder, so highlights roll off instead of clipping.
 #define BAYLINE_COLOUR_SPACE                                                              \
@@ -25,10 +23,16 @@ namespace bayline::render::gl::shaders {
     "    return mix(uHorizon, uGroundColor, sqrt(min(-d.y * 4.0, 1.0)));\n"              \
     "}\n"
 
+// VERTEX_COLOR is defined in front, as for the fragment shader: meshes built at run time
+// carry a colour per vertex, the others do not.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#if VERTEX_COLOR
+layout(location = 3) in vec4 aColor;
+out vec4 vColor;
+#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
@@ -44,11 +48,14 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
     vShadowPos = uShadowMatrix * world;
+#if VERTEX_COLOR
+    vColor = aColor;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT, MAIN_TEX, REFLECTION_TEX and POINT_LIGHTS are defined in front for
+// SHADOW_MODE (0 none, 1 hard, 2 soft), UNLIT, MAIN_TEX, REFLECTION_TEX, POINT_LIGHTS and VERTEX_COLOR are defined in front for
 // each variant: a software rasteriser runs both sides of a branch, so switched-off
 // features must be compiled out rather than skipped.
 const char* const kLitFragment = BAYLINE_COLOUR_SPACE BAYLINE_SKY R"(
@@ -56,6 +63,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
+#if VERTEX_COLOR
+in vec4 vColor;
+#endif
 layout(location = 0) out vec4 fragColor;
 
 uniform vec4 uColor;
@@ -114,6 +124,9 @@ void main() {
     vec4 base = uColor * texture(uMainTex, vUv);
 #else
     vec4 base = uColor;
+#endif
+#if VERTEX_COLOR
+    base *= vColor;
 #endif
     vec3 albedo = toLinear(base.rgb);
     float alpha = base.a * uAlpha;

@@ -13,10 +13,10 @@ std::optional<Primitive> primitiveNamed(std::string_view name) {
 }
 
 std::optional<std::string> checkMeshName(std::string_view name, const std::filesystem::path& modelRoot) {
-    if (primitiveNamed(name)) return std::nullopt;
+    if (name.empty() || primitiveNamed(name)) return std::nullopt;
     const std::filesystem::path file(name);
-    if (name.empty() || file.has_parent_path() || file.is_absolute() || name == "." || name == "..")
-        return fmt::format("mesh \"{}\" must be box, plane, cylinder, sphere, capsule, quad or a model file name", name);
+    if (file.has_parent_path() || file.is_absolute() || name == "." || name == "..")
+        return fmt::format("mesh \"{}\" must be box, plane, cylinder, sphere, capsule, quad, a model file name or empty (none)", name);
     if (!std::filesystem::is_regular_file(modelRoot / file))
         return fmt::format("mesh \"{}\" is no primitive and no model file in {}", name, modelRoot.string());
     return std::nullopt;

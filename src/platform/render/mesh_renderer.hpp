@@ -1,6 +1,9 @@
 #pragma once
 // MeshRenderer: draws a mesh with one material per sub-mesh.
 //
+// The mesh is named in scene data, or built by game code and handed over at run time
+// (setRuntimeMesh); a renderer whose mesh name is empty draws nothing until it gets one.
+//
 // Materials are shared assets. material() hands out this renderer's own copy, made on
 // first access, so game code that recolours "the car body" paints only this car;
 // sharedMaterial() is the asset every renderer using it draws with.
@@ -23,7 +26,8 @@ class Registry;
 namespace bayline::render {
 
 // The mesh a renderer draws: one of the built-in primitives (sizes in mesh_data.hpp), or
-// a model file under assets/models/ named by its file name ("sedan.obj").
+// a model file under assets/models/ named by its file name ("sedan.obj"); an empty name
+// is no mesh, for renderers that are handed a run-time mesh.
 enum class Primitive { Box, Plane, Cylinder, Sphere, Capsule, Quad };
 [[nodiscard]] std::optional<Primitive> primitiveNamed(std::string_view name);
 // Problems with a mesh name: neither a primitive nor a model file present under
@@ -35,6 +39,8 @@ enum class Primitive { Box, Plane, Cylinder, Sphere, Capsule, Quad };
 struct MaterialList {
     std::vector<std::shared_ptr<Material>> slots;
 };
+
+class RuntimeMesh;
 
 class MeshRenderer final : public Component {
 public:
@@ -58,6 +64,11 @@ public:
     // The primitive the mesh names; nullopt for a model file.
     [[nodiscard]] std::optional<Primitive> primitive() const { return primitiveNamed(mesh); }
 
+    // A mesh built at run time, drawn instead of the named one while set; null gives the
+    // named mesh back.
+    void setRuntimeMesh(std::shared_ptr<const RuntimeMesh> mesh) { runtimeMesh_ = std::move(mesh); }
+    [[nodiscard]] const std::shared_ptr<const RuntimeMesh>& runtimeMesh() const { return runtimeMesh_; }
+
 private:
     friend void registerRenderComponents(Registry& registry);
     [[nodiscard]] bool ownsInstance(const std::shared_ptr<Material>& material) const;
@@ -66,6 +77,7 @@ private:
     MaterialList materials_;
     // Copies this renderer made; weak so a copy the game dropped can go.
     std::vector<std::weak_ptr<Material>> instances_;
+    std::shared_ptr<const RuntimeMesh> runtimeMesh_;
 };
 
 }  // namespace bayline::render

@@ -24,6 +24,8 @@ void Renderer::detachContext() { backend_.reset(); }
 
 std::string Renderer::contextDescription() const { return backend_ ? backend_->description() : std::string(); }
 
+long Renderer::runtimeMeshUploads() const { return backend_ ? backend_->runtimeMeshUploads() : 0; }
+
 void Renderer::setDrawableSize(glm::ivec2 pixels) { drawable_ = glm::max(pixels, glm::ivec2(1)); }
 
 void Renderer::render(Runtime&) {

@@ -64,6 +64,10 @@ public:
     // Draws the current state again and reads the window's frame back, rows top to bottom.
     [[nodiscard]] Result<Image> captureFrame();
 
+    // Uploads of run-time meshes since attaching: one each time a drawn mesh changed; 0
+    // when detached.
+    [[nodiscard]] long runtimeMeshUploads() const;
+
     // Glyph layout and measurement with the game's fonts; works without a context.
     [[nodiscard]] TextRasterizer& text() { return *text_; }
 

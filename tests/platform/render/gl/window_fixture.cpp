@@ -17,6 +17,8 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_module.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/runtime_mesh.hpp"
 #include "platform/ui/register.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -61,6 +63,44 @@ private:
     }
 };
 
+// A flat strip on the ground along +z, built at run time on this object's renderer: dark
+// rubber fading like a skid mark when fadeToEnd (alpha falls to 0 at the far end). At
+// frame growAtFrame (0: never) it is rebuilt once, twice as long.
+long uploadsSeen = 0;
+class RuntimeStrip final : public Component {
+public:
+    float length = 2.0f;
+    float width = 0.5f;
+    float alpha = 1.0f;
+    bool fadeToEnd = false;
+    int growAtFrame = 0;
+
+    void start() override {
+        if (auto* renderer = gameObject().getComponent<render::MeshRenderer>()) renderer->setRuntimeMesh(mesh_);
+        build(length);
+    }
+    void update() override {
+        if (++frame_ == growAtFrame) build(2.0f * length);
+    }
+    void onPreRender() override {
+        if (auto* renderer = runtime().service<render::Renderer>()) uploadsSeen = renderer->runtimeMeshUploads();
+    }
+
+private:
+    void build(float stripLength) {
+        const float h = 0.5f * width, lift = 0.02f;
+        const glm::vec4 nearColor(1.0f, 1.0f, 1.0f, alpha), farColor(1.0f, 1.0f, 1.0f, fadeToEnd ? 0.0f : alpha);
+        const std::vector<render::RuntimeVertex> vertices{{{-h, lift, 0}, {0, 1, 0}, {0, 0}, nearColor},
+                                                          {{h, lift, 0}, {0, 1, 0}, {1, 0}, nearColor},
+                                                          {{-h, lift, stripLength}, {0, 1, 0}, {0, 1}, farColor},
+                                                          {{h, lift, stripLength}, {0, 1, 0}, {1, 1}, farColor}};
+        const std::vector<std::uint32_t> indices{0, 2, 3, 0, 3, 1};
+        EXPECT_TRUE(mesh_->set(vertices, indices));
+    }
+    std::shared_ptr<render::RuntimeMesh> mesh_ = std::make_shared<render::RuntimeMesh>("strip");
+    int frame_ = 0;
+};
+
 // An immediate-mode label in the top-left corner.
 class CornerLabel final : public Component {
 public:
@@ -78,6 +118,13 @@ std::vector<app::ModuleInstaller> modules() {
                 runtime.registry().add<ShowCameraImage>("ShowCameraImage").field("feed", &ShowCameraImage::feed);
                 runtime.registry().add<CornerLabel>("CornerLabel").field("text", &CornerLabel::text);
                 runtime.registry().add<RepaintBeforeDrawing>("RepaintBeforeDrawing");
+                runtime.registry()
+                    .add<RuntimeStrip>("RuntimeStrip")
+                    .field("length", &RuntimeStrip::length)
+                    .field("width", &RuntimeStrip::width)
+                    .field("alpha", &RuntimeStrip::alpha)
+                    .field("fadeToEnd", &RuntimeStrip::fadeToEnd)
+                    .field("growAtFrame", &RuntimeStrip::growAtFrame);
             }};
 }
 
@@ -117,6 +164,8 @@ render::Image WindowFixture::run(const WindowRun& r) {
 }
 
 bool repaintedBlueLast() { return paintedBlueLast; }
+
+long runtimeMeshUploadsSeen() { return uploadsSeen; }
 
 int countPixels(const render::Image& image, glm::ivec2 from, glm::ivec2 to, bool (*match)(glm::u8vec4)) {
     int n = 0;

@@ -38,6 +38,9 @@ private:
 // Whether the Repaint scene's box was last painted blue (else green) before the run ended.
 [[nodiscard]] bool repaintedBlueLast();
 
+// Uploads of run-time meshes the renderer had made by the last frame a RuntimeStrip drew.
+[[nodiscard]] long runtimeMeshUploadsSeen();
+
 // Pixel checks on screenshots; coordinates from the top left.
 [[nodiscard]] int countPixels(const render::Image& image, glm::ivec2 from, glm::ivec2 to, bool (*match)(glm::u8vec4));
 // Screen point (bottom-left origin, as cameras report it) -> picture pixel (top-left origin).

@@ -53,7 +53,7 @@ struct SkidMarkMesh {
 // The marks one wheel has laid: sections across the tyre's path, joined into strips.
 class SkidTrail {
 public:
-    static constexpr float kWidth = 0.25f;            // m across the mark
+    static constexpr float kWidth = 0.22f;            // m across the mark, a little under the tyre
     static constexpr float kSpacing = 0.2f;           // m between sections of one mark
     static constexpr float kLift = 0.02f;             // m above the ground, so the mark is not lost in it
     static constexpr double kFadeSeconds = 10.0;      // game seconds from laid to gone

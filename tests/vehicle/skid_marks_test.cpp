@@ -76,10 +76,10 @@ TEST(SkidTrail, ASlideLaysOneFlatStripOfQuadsFacingUpWhicheverWayTheCarGoes) {
         for (std::size_t t = 0; t < mesh.indices.size() / 3; ++t) {
             const glm::vec3 n = faceNormal(mesh, t);
             EXPECT_GT(glm::normalize(n).y, 0.99f) << "triangle " << t << " direction " << direction;
-            EXPECT_NEAR(glm::length(n), 0.25f * 0.25f, 1e-4f);   // twice the area of half a 0.25 m square
+            EXPECT_NEAR(glm::length(n), 0.25f * SkidTrail::kWidth, 1e-4f);   // twice the area of half a 0.25 m section
         }
         for (const SkidVertex& v : mesh.vertices) {
-            EXPECT_NEAR(std::abs(v.position.x), 0.125f, 1e-6f);   // half the width either side
+            EXPECT_NEAR(std::abs(v.position.x), 0.5f * SkidTrail::kWidth, 1e-6f);   // half the width either side
             EXPECT_NEAR(v.position.y, SkidTrail::kLift, 1e-6f);
             EXPECT_EQ(v.color.a, 1.0f);
         }

@@ -151,6 +151,9 @@ std::string captureBareScene(Runtime& runtime, glm::ivec2 size, int quality, int
     const Frustum cameraFrustum(out.viewProj);
     const Frustum lightFrustum(out.lightViewProj);
     for (MeshRenderer* r : runtime.findObjectsOfType<MeshRenderer>()) {
+        // Meshes built while playing (skid marks) change every frame and are not read once:
+        // the bare programs leave them out, and the engine's frame carries their cost.
+        if (r->runtimeMesh() || r->mesh.empty()) continue;
         const Mesh* mesh = meshOf(*r);
         if (!mesh) return "model " + r->mesh + " does not load";
         const glm::mat4 model = r->transform().localToWorld();

@@ -161,6 +161,10 @@ void SkidMarks::onDisable() {
     trail_.lift();
 }
 
+void SkidMarks::onDestroy() {
+    if (GameObject* marks = markObject_.get()) runtime().destroy(*marks);
+}
+
 void SkidMarks::setSkidding(bool now, float slip) {
     if (now == skidding) return;
     skidding = now;

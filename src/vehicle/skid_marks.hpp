@@ -100,6 +100,7 @@ public:
     void start() override;
     void update() override;
     void onDisable() override;
+    void onDestroy() override;   // the marks go with the wheel that laid them
 
     // Sliding after this frame, given the state before and the slip now.
     [[nodiscard]] static bool slides(bool wasSliding, float slip, float onSlip, float offSlip);

@@ -223,6 +223,18 @@ TEST(SkidMarks, AHandbrakeSlideLaysMarksUnderTheSlidingWheelsThatThenFade) {
     }
 }
 
+TEST(SkidMarks, TheMarksGoWithTheCar) {
+    SkidLot lot;
+    lot.world.seconds(0.1f);
+    std::vector<Ref<GameObject>> marks;
+    for (const SkidMarks* w : lot.wheels)
+        if (w->markObject()) marks.emplace_back(w->markObject());
+    ASSERT_FALSE(marks.empty());
+    lot.world.runtime.destroy(*lot.wheels.front()->gameObject().root());
+    lot.world.frames(2);
+    for (const Ref<GameObject>& m : marks) EXPECT_FALSE(m);
+}
+
 // Marks are laid in world space; a mark object the template puts off the origin gets them
 // in its own space, so they are drawn where the wheels slid.
 TEST(SkidMarks, AMarkObjectOffTheOriginDrawsTheMarksWhereTheWheelsSlid) {

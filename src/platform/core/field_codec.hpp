@@ -322,7 +322,10 @@ private:
         else if (const Value* r = v.find("ref"); r && r->isString()) {
             path = r->asString();
             if (const Value* c = v.find("component"); c && c->isString()) typeName = c->asString();
-            if (const Value* i = v.find("index"); i && i->isNumber()) index = static_cast<int>(i->asNumber());
+            if (const Value* i = v.find("index")) {
+                if (!i->asWholeInt() || *i->asWholeInt() < 0) return expect(p.key("index"), "a whole number from 0", *i);
+                index = *i->asWholeInt();
+            }
         } else {
             return expect(p, "a reference {\"ref\": \"path\"} or null", v);
         }

@@ -141,7 +141,10 @@ Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s
         const Value* typeName = o.find("component");
         if (!typeName || !typeName->isString()) return s.fail(op.key("component"), "a component type name");
         int index = 0;
-        if (const Value* idx = o.find("index"); idx && idx->isNumber()) index = static_cast<int>(idx->asNumber());
+        if (const Value* idx = o.find("index")) {
+            if (!idx->asWholeInt() || *idx->asWholeInt() < 0) return s.fail(op.key("index"), "a whole number from 0");
+            index = *idx->asWholeInt();
+        }
         Component* component = findComponentByType(*target, typeName->asString(), index);
         if (!component)
             return s.fail(op.key("component"), fmt::format("a {} component on \"{}\"", typeName->asString(), target->name));
@@ -236,7 +239,7 @@ Result<void> checkHeader(const Value& doc, const BuildState& s, const char* list
     if (!doc.isObject()) return s.fail(JsonPath(), "an object with schemaVersion");
     const Value* version = doc.find("schemaVersion");
     if (!version || !version->isNumber()) return s.fail(JsonPath().key("schemaVersion"), "the schema version number");
-    if (static_cast<int>(version->asNumber()) != kSchemaVersion)
+    if (version->asWholeInt() != kSchemaVersion)
         return s.fail(JsonPath().key("schemaVersion"), fmt::format("schema version {}", kSchemaVersion));
     if (!doc.find(listKey)) return s.fail(JsonPath().key(listKey), listExpected);
     return {};

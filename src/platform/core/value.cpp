@@ -74,6 +74,13 @@ void dump(const Value& v, std::string& out) {
 
 }  // namespace
 
+std::optional<int> Value::asWholeInt() const {
+    if (!isNumber()) return std::nullopt;
+    const double d = asNumber();
+    if (!(d >= -2147483648.0 && d <= 2147483647.0) || std::floor(d) != d) return std::nullopt;
+    return static_cast<int>(d);
+}
+
 const Value* Value::find(std::string_view key) const {
     if (!isObject()) return nullptr;
     for (const auto& [k, v] : asObject())

@@ -44,6 +44,9 @@ public:
 
     [[nodiscard]] bool asBool() const { return std::get<1>(data_); }
     [[nodiscard]] double asNumber() const { return std::get<2>(data_); }
+    // The number as an int when it is a whole number an int can hold; nullopt otherwise
+    // (not a number, a fraction, beyond int, not finite). Casting such a double is undefined.
+    [[nodiscard]] std::optional<int> asWholeInt() const;
     [[nodiscard]] const std::string& asString() const { return std::get<3>(data_); }
     [[nodiscard]] const Array& asArray() const { return std::get<4>(data_); }
     [[nodiscard]] Array& asArray() { return std::get<4>(data_); }

@@ -83,9 +83,9 @@ void addTextureLoaders(Assets& assets) {
             int* target = key == "width" ? &s.width : key == "height" ? &s.height : key == "depthBits" ? &s.depthBits
                         : key == "antiAliasing" ? &s.antiAliasing : nullptr;
             if (!target) return fail(key, "width, height, depthBits or antiAliasing");
-            if (!value.isNumber() || value.asNumber() != static_cast<int>(value.asNumber()))
-                return fail(key, "a whole number");
-            *target = static_cast<int>(value.asNumber());
+            const std::optional<int> whole = value.asWholeInt();
+            if (!whole) return fail(key, "a whole number");
+            *target = *whole;
         }
         if (s.width < 1 || s.width > 4096) return fail("width", "1 to 4096 pixels");
         if (s.height < 1 || s.height > 4096) return fail("height", "1 to 4096 pixels");

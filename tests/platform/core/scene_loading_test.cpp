@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Limits", R"({"schemaVersion":1,"objects":[{"name":"A","components":[{"type":"Holder","count":11}]}]})",
                 "Holder on \"A\" is refused: count must be at most 10"},
         BadCase{"ChildName", R"({"schemaVersion":1,"objects":[{"name":"A","children":[{"tag":"x"}]}]})",
-                "at objects[0].children[0].name"}),
+                "at objects[0].children[0].name"},
+        // Numbers no int can hold are refused, not cast.
+        BadCase{"HugeVersion", R"({"schemaVersion":4294967297,"objects":[]})", "at schemaVersion: expected schema version 1"},
+        BadCase{"HugeRefIndex",
+                R"({"schemaVersion":1,"objects":[{"name":"B","components":[{"type":"Holder"}]},{"name":"A","components":[{"type":"Holder","peer":{"ref":"B","index":1e12}}]}]})",
+                "peer.index: expected a whole number from 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "platform/core/field_codec.hpp"
@@ -13,6 +14,8 @@
 
 namespace bayline::app {
 namespace {
+constexpr long kMaxIndex = std::numeric_limits<int>::max();
+constexpr long kMaxFrames = 1'000'000'000;   // about six months of frames at 60 a second
 
 std::optional<double> parseNumber(const std::string& s) {
     double d = 0;
@@ -58,8 +61,8 @@ Result<MemberPath> parseMemberPath(const std::string& text) {
     target.type = text.substr(0, dot);
     target.member = text.substr(dot + 1);
     if (auto open = target.type.find('['); open != std::string::npos && target.type.back() == ']') {
-        auto n = parseNumber(target.type.substr(open + 1, target.type.size() - open - 2));
-        if (!n || *n < 0) return Error{fmt::format("bad component index in \"{}\"", text)};
+        auto n = parseCount(std::string_view(target.type).substr(open + 1, target.type.size() - open - 2), kMaxIndex);
+        if (!n) return Error{fmt::format("bad component index in \"{}\"", text)};
         target.index = static_cast<int>(*n);
         target.type = target.type.substr(0, open);
     }
@@ -69,6 +72,13 @@ Result<MemberPath> parseMemberPath(const std::string& text) {
 Value vec3Value(const glm::vec3& v) { return Codec<glm::vec3>::write(v); }
 
 }  // namespace
+
+std::optional<long> parseCount(std::string_view text, long most) {
+    long n = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 0 || n > most) return std::nullopt;
+    return n;
+}
 
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
@@ -184,9 +194,9 @@ void Console::registerBuiltins() {
 
     addCommand("frames", [this, need](const std::vector<std::string>& a) -> Result<Value> {
         if (auto r = need(a, 1, "frames N"); !r) return Error{r.error()};
-        auto n = parseNumber(a[0]);
-        if (!n || *n < 0 || std::floor(*n) != *n) return Error{"frames needs a whole number of frames"};
-        frames(static_cast<long>(*n));
+        auto n = parseCount(a[0], kMaxFrames);
+        if (!n) return Error{"frames needs a whole number of frames"};
+        frames(*n);
         return Value();
     }, false);
 

@@ -1,6 +1,7 @@
 // The console's input commands: keys, pointers and clicks reach the game through the
 // same input and UI services a player's keyboard, mouse and fingers use.
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 
 namespace bayline::app {
 namespace {
+constexpr long kMaxPointerId = std::numeric_limits<int>::max();
 std::optional<float> parseFloat(const std::string& text) {
     try {
         std::size_t used = 0;
@@ -46,8 +48,6 @@ void Console::registerInputCommands() {
 
     addCommand("pointer", [this](const std::vector<std::string>& a) -> Result<Value> {
         if (a.size() < 3) return Error{"expected: pointer down|drag|up X Y [ID]"};
-        auto* uiSystem = runtime_.service<ui::UiSystem>();
-        if (!uiSystem) return Error{"no UI service"};
         input::PointerPhase phase{};
         if (a[0] == "down") phase = input::PointerPhase::Down;
         else if (a[0] == "drag") phase = input::PointerPhase::Move;
@@ -58,10 +58,12 @@ void Console::registerInputCommands() {
         if (!x || !y) return Error{"pointer needs numbers X Y"};
         int id = 0;
         if (a.size() > 3) {
-            const auto parsed = parseFloat(a[3]);
-            if (!parsed || *parsed < 0 || std::floor(*parsed) != *parsed) return Error{"pointer ID must be a whole number >= 0"};
+            const auto parsed = parseCount(a[3], kMaxPointerId);
+            if (!parsed) return Error{"pointer ID must be a whole number >= 0"};
             id = static_cast<int>(*parsed);
         }
+        auto* uiSystem = runtime_.service<ui::UiSystem>();
+        if (!uiSystem) return Error{"no UI service"};
         if (auto r = uiSystem->queuePointer(phase, {*x, *y}, id); !r) return Error{r.error()};
         return Value();
     }, false);

@@ -42,6 +42,13 @@ std::optional<float> number(std::string_view w) {
     return f;
 }
 
+// A whole number from 0 that an int holds (casting a larger float is undefined).
+std::optional<int> count(std::string_view w) {
+    const auto f = number(w);
+    if (!f || *f < 0.0f || *f >= 2147483648.0f || std::floor(*f) != *f) return std::nullopt;
+    return static_cast<int>(*f);
+}
+
 std::optional<bool> isDown(std::string_view w) {
     if (w == "down") return true;
     if (w == "up") return false;
@@ -87,12 +94,11 @@ Result<InputEvent> parseInputEvent(std::string_view line) {
         return InputEvent{KeyEvent{*key, *down}};
     }
     if (kind == "mouse-button" && want(3)) {
-        const auto button = number(w[1]);
+        const auto button = count(w[1]);
         const auto down = isDown(w[2]);
-        if (!button || *button < 1 || *button > 2 || *button != static_cast<float>(static_cast<int>(*button)))
-            return bad(line, "expected mouse button 1 or 2");
+        if (!button || *button < 1 || *button > 2) return bad(line, "expected mouse button 1 or 2");
         if (!down) return bad(line, "expected down or up");
-        return InputEvent{MouseButtonEvent{static_cast<int>(*button), *down}};
+        return InputEvent{MouseButtonEvent{*button, *down}};
     }
     if (kind == "pointer" && want(6)) {
         PointerEvent e;
@@ -100,13 +106,13 @@ Result<InputEvent> parseInputEvent(std::string_view line) {
         else if (w[1] == "move") e.phase = PointerPhase::Move;
         else if (w[1] == "up") e.phase = PointerPhase::Up;
         else return bad(line, "expected down, move or up");
-        const auto id = number(w[2]);
+        const auto id = count(w[2]);
         const auto x = number(w[3]);
         const auto y = number(w[4]);
-        if (!id || *id < 0 || *id != static_cast<float>(static_cast<int>(*id))) return bad(line, "expected a pointer id 0, 1, ...");
+        if (!id) return bad(line, "expected a pointer id 0, 1, ...");
         if (!x || !y) return bad(line, "expected a position x y");
         if (w[5] != "mouse" && w[5] != "touch") return bad(line, "expected mouse or touch");
-        e.pointerId = static_cast<int>(*id);
+        e.pointerId = *id;
         e.position = {*x, *y};
         e.source = w[5] == "mouse" ? PointerSource::Mouse : PointerSource::Touch;
         return InputEvent{e};

@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, ConsoleErrors,
                                            FailingCommand{"set-pref int X 1.5", "not a 32-bit integer"},
                                            FailingCommand{"get-pref bool X", "expected int, float or string"},
                                            FailingCommand{"load 9", "no scene"},
-                                           FailingCommand{"frames", "expected: frames N"}));
+                                           FailingCommand{"frames", "expected: frames N"},
+                                           // Counts beyond what an int or a frame loop holds are refused, not cast.
+                                           FailingCommand{"frames 1e300", "a whole number of frames"},
+                                           FailingCommand{"get Counter Counter[99999999999].step", "bad component index"},
+                                           FailingCommand{"pointer down 10 10 5e36", "whole number >= 0"}));
 
 TEST(ConsoleWords, QuotesKeepSpacesAndEscapes) {
     EXPECT_EQ(app::splitWords(R"(get "Canvas/Pause Menu" text)"),

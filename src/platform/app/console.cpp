@@ -74,10 +74,12 @@ Value vec3Value(const glm::vec3& v) { return Codec<glm::vec3>::write(v); }
 }  // namespace
 
 std::optional<long> parseCount(std::string_view text, long most) {
-    long n = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 0 || n > most) return std::nullopt;
-    return n;
+    // Any way of writing a whole number ("60", "60.0", "6e1") counts, as it always has.
+    double d = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if (!(d >= 0.0 && d <= static_cast<double>(most)) || std::floor(d) != d) return std::nullopt;
+    return static_cast<long>(d);
 }
 
 std::vector<std::string> splitWords(std::string_view line) {

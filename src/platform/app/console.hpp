@@ -54,7 +54,7 @@ private:
 [[nodiscard]] std::istream* openScript(const std::string& path, std::ifstream& file);
 
 // A count written in a console line (a frame count, an index, a pointer id): a whole
-// number from 0 to `most`; nullopt for anything else.
+// number from 0 to `most`, however written; nullopt for anything else.
 [[nodiscard]] std::optional<long> parseCount(std::string_view text, long most);
 
 // Splits a console line into words; double quotes keep spaces, \" escapes a quote.

@@ -1207,8 +1207,8 @@ void castRay(btCollisionWorld& world, const btVector3& from, const btVector3& to
             if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
                 const btVector3 localFrom = frame.invXform(fromWorld);
-                const bool startsInside = localFrom.absolute().x() <= half.x() && localFrom.absolute().y() <= half.y() &&
-                                          localFrom.absolute().z() <= half.z();
+                const btVector3 offset = localFrom.absolute();
+                const bool startsInside = offset.x() <= half.x() && offset.y() <= half.y() && offset.z() <= half.z();
                 if (!startsInside) {
                     btScalar param = 1.0f;
                     btVector3 localNormal(0, 0, 0);

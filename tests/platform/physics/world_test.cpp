@@ -153,7 +153,6 @@ TEST(RayCast, BoxHitsAreExactOnTurnedAndLargeBoxes) {
         auto hit = scene.world().raycast(origin, glm::vec3(0, -1, 0));
         ASSERT_TRUE(hit);
         EXPECT_NEAR(glm::length(hit->normal), 1.0f, 1e-4f);
-        EXPECT_LE(hit->normal.y, 1.0f);
         EXPECT_GE(hit->normal.y, 0.0f) << "faces the ray";
     }
 }

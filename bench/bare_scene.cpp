@@ -10,7 +10,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/gl_backend.hpp"
+#include "platform/render/gl_look.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_data.hpp"

@@ -26,3 +26,12 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+
+# The libraries behind the engine layer: only the platform modules that declare one
+# (BACKENDS in their CMakeLists.txt) include its headers; bench/ may too.
+bayline_backend(Bullet TARGETS PkgConfig::BULLET
+                HEADERS "^bt[A-Z]" "^(BulletCollision|BulletDynamics|BulletSoftBody|LinearMath|bullet)/")
+bayline_backend(SDL TARGETS PkgConfig::SDL2 HEADERS "^SDL")
+bayline_backend(GL TARGETS PkgConfig::EPOXY HEADERS "^(epoxy|GL|GLES[0-9]*|EGL|KHR)/")
+bayline_backend(OpenAL TARGETS PkgConfig::OPENAL HEADERS "^AL/")
+bayline_backend(SQLite TARGETS SQLite::SQLite3 HEADERS "^sqlite3")

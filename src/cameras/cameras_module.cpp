@@ -9,6 +9,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/core/runtime.hpp"
 
 namespace bayline::cameras {
 
@@ -88,5 +89,7 @@ void registerCameraComponents(Registry& registry) {
         .op("NextCamera", &CameraSwitch::NextCamera)
         .op("SelectCamera", &CameraSwitch::SelectCamera);
 }
+
+void install(Runtime& runtime) { registerCameraComponents(runtime.registry()); }
 
 }  // namespace bayline::cameras

@@ -1,14 +1,17 @@
 #pragma once
-// Registration of the camera components with the engine.
+// The cameras folder's entry point: SmoothFollow, SmoothFollow2, CameraMove, CameraManager and CameraSwitch as scene-file types, with
+// their designer-set fields, the working state the console reads, their operations and the
+// limits the scene loader checks.
 namespace bayline {
 class Registry;
-}
+class Runtime;
+}  // namespace bayline
 
 namespace bayline::cameras {
 
-// SmoothFollow, SmoothFollow2, CameraMove, CameraManager and CameraSwitch as scene-file
-// types, with their designer-set fields, the working state the console reads, their
-// operations and the limits the scene loader checks.
 void registerCameraComponents(Registry& registry);
+
+// Registers the folder's components.
+void install(Runtime& runtime);
 
 }  // namespace bayline::cameras

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/core/runtime.hpp"
 
 namespace bayline::levelplay {
 
@@ -125,5 +126,7 @@ void registerLevelplayComponents(Registry& registry) {
         .state("on", &startCounter::on)
         .state("source", &startCounter::source);
 }
+
+void install(Runtime& runtime) { registerLevelplayComponents(runtime.registry()); }
 
 }  // namespace bayline::levelplay

@@ -1,9 +1,17 @@
 #pragma once
-#include "platform/core/runtime.hpp"
+// The levelplay folder's entry point: the level manager, the bay, the crash allowance, the timer, the checkpoints and their helpers as scene-file types, with
+// their designer-set fields, the working state the console reads, their operations and the
+// limits the scene loader checks.
+namespace bayline {
+class Registry;
+class Runtime;
+}  // namespace bayline
 
 namespace bayline::levelplay {
 
-// Registers the level-play components with their designer-set fields and operations.
 void registerLevelplayComponents(Registry& registry);
+
+// Registers the folder's components.
+void install(Runtime& runtime);
 
 }  // namespace bayline::levelplay

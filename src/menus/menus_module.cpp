@@ -20,6 +20,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/core/runtime.hpp"
 
 namespace bayline::menus {
 
@@ -88,5 +89,7 @@ void registerMenuComponents(Registry& registry) {
         .field("difficultyBar", &LevelCard::difficultyBar);
     registry.add<HideOnLastLevel>("HideOnLastLevel");
 }
+
+void install(Runtime& runtime) { registerMenuComponents(runtime.registry()); }
 
 }  // namespace bayline::menus

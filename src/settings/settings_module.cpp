@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/toggle.hpp"
+#include "platform/core/runtime.hpp"
 #include "settings/click_sound_script.hpp"
 #include "settings/sound.hpp"
 
@@ -33,5 +34,7 @@ void registerSettingsComponents(Registry& registry) {
         .op("inHouse2", &ClickSoundScript::inHouse2)
         .op("moreGames", &ClickSoundScript::moreGames);
 }
+
+void install(Runtime& runtime) { registerSettingsComponents(runtime.registry()); }
 
 }  // namespace bayline::settings

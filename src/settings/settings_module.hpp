@@ -1,9 +1,17 @@
 #pragma once
-#include "platform/core/registry.hpp"
+// The settings folder's entry point: the sound switch and the click sounds as scene-file types, with
+// their designer-set fields, the working state the console reads, their operations and the
+// limits the scene loader checks.
+namespace bayline {
+class Registry;
+class Runtime;
+}  // namespace bayline
 
 namespace bayline::settings {
 
-// Registers the sound switch and click-sound components with their fields and operations.
 void registerSettingsComponents(Registry& registry);
+
+// Registers the folder's components.
+void install(Runtime& runtime);
 
 }  // namespace bayline::settings

@@ -1,5 +1,7 @@
 #pragma once
-// Registration of the vehicle components with the engine.
+// The vehicle folder's entry point: its components as scene-file types, with their
+// designer-set fields, the working state the console reads, their operations and the
+// limits the scene loader checks.
 namespace bayline {
 class Registry;
 class Runtime;
@@ -7,13 +9,18 @@ class Runtime;
 
 namespace bayline::vehicle {
 
-// VehicleController2017, ExplodePart and ExplodePartManager as scene-file types, with
-// their designer-set fields, the working state the console reads, their operations and
-// the limits the scene loader checks.
+// VehicleController2017, ExplodePart and ExplodePartManager.
 void registerVehicleComponents(Registry& registry);
 
-// The vehicle module as a game module installer (the components need physics installed
-// for the cars to move, and the input service for the exploded view's key).
-void installVehicle(Runtime& runtime);
+// InputSystem, SteeringWheel, ControllSelection and the on-screen controls' helpers
+// HeldControl and ShowForInputType: the input kinds, the on-screen steering wheel and the
+// menu's choice of steering method.
+void registerDrivingInputComponents(Registry& registry);
+
+// VehicleAudio2017, VehicleHorn, FlashLight and SkidMarks: the car's sound and light effects.
+void registerVehicleEffectsComponents(Registry& registry);
+
+// Registers all of the above.
+void install(Runtime& runtime);
 
 }  // namespace bayline::vehicle

@@ -11,7 +11,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/ui/register.hpp"
-#include "vehicle/driving_input_module.hpp"
+#include "vehicle/vehicle_module.hpp"
 
 namespace bayline::cameras {
 

@@ -7,7 +7,6 @@
 
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_components.hpp"
-#include "vehicle/vehicle_effects_module.hpp"
 #include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {

@@ -27,12 +27,10 @@
 #include "platform/ui/ui_system.hpp"
 #include "state/keys.hpp"
 #include "support/temp_dir.hpp"
-#include "vehicle/driving_input_module.hpp"
+#include "vehicle/vehicle_module.hpp"
 #include "vehicle/input_system.hpp"
 #include "vehicle/steering_wheel.hpp"
 #include "vehicle/vehicle_controller.hpp"
-#include "vehicle/vehicle_effects_module.hpp"
-#include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {
 namespace {

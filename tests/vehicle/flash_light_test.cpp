@@ -12,7 +12,7 @@
 #include "platform/render/render_components.hpp"
 #include "support/log_guard.hpp"
 #include "vehicle/flash_light.hpp"
-#include "vehicle/vehicle_effects_module.hpp"
+#include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {
 namespace {

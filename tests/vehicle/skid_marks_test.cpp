@@ -16,7 +16,7 @@
 #include "support/log_guard.hpp"
 #include "vehicle/car_world.hpp"
 #include "vehicle/skid_marks.hpp"
-#include "vehicle/vehicle_effects_module.hpp"
+#include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/runtime.hpp"
 #include "vehicle/car_world.hpp"
 #include "vehicle/vehicle_audio.hpp"
-#include "vehicle/vehicle_effects_module.hpp"
+#include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
-#include "vehicle/vehicle_effects_module.hpp"
+#include "vehicle/vehicle_module.hpp"
 #include "vehicle/vehicle_horn.hpp"
 
 namespace bayline::vehicle {

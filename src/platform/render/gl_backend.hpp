@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/gl_look.hpp"
 #include "platform/render/gl_objects.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/light.hpp"
@@ -135,24 +136,6 @@ struct DrawItem {
     int queue = 0;
     bool blended = false;
 };
-
-// Sky and ambient light of the outdoor scenes, in display space.
-struct Environment {
-    glm::vec3 zenith{0.30f, 0.53f, 0.86f};
-    glm::vec3 horizon{0.78f, 0.86f, 0.94f};
-    glm::vec3 ground{0.55f, 0.58f, 0.58f};
-    glm::vec3 skyAmbient{0.56f, 0.64f, 0.74f};
-    glm::vec3 groundAmbient{0.40f, 0.38f, 0.34f};
-    float fogDensity = 0.0045f;   // per metre
-};
-
-// Quality level -> shadow look.
-struct ShadowQuality {
-    int mapSize = 0;          // 0: no shadows
-    float distance = 40.0f;   // metres in front of the camera that get shadows
-    bool soft = true;
-};
-[[nodiscard]] ShadowQuality shadowQualityFor(int qualityLevel);
 
 struct LitProgram {
     Program program;

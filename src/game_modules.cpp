@@ -1,6 +1,7 @@
 #include "game_modules.hpp"
 
 #include "cameras/cameras_module.hpp"
+#include "levelplay/level_outcome.hpp"
 #include "levelplay/levelplay_module.hpp"
 #include "menus/menus_module.hpp"
 #include "platform/audio/audio_system.hpp"
@@ -37,6 +38,7 @@ std::vector<app::ModuleInstaller> gameModules() {
             vehicle::registerVehicleEffectsComponents(rt.registry());
             cameras::registerCameraComponents(rt.registry());
             levelplay::registerLevelplayComponents(rt.registry());
+            levelplay::installLevelOutcome(rt);
             menus::registerMenuComponents(rt.registry());
             settings::registerSettingsComponents(rt.registry());
         },

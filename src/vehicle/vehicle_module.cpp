@@ -6,6 +6,7 @@
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
+#include "vehicle/car_outcome.hpp"
 #include "vehicle/explode_part.hpp"
 #include "vehicle/explode_part_manager.hpp"
 #include "vehicle/vehicle_controller.hpp"
@@ -57,6 +58,9 @@ void registerVehicleComponents(Registry& registry) {
         .limits([](const ExplodePartManager& m) { return m.checkLimits(); });
 }
 
-void installVehicle(Runtime& runtime) { registerVehicleComponents(runtime.registry()); }
+void installVehicle(Runtime& runtime) {
+    registerVehicleComponents(runtime.registry());
+    installCarOutcome(runtime);
+}
 
 }  // namespace bayline::vehicle

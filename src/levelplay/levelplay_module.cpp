@@ -4,6 +4,7 @@
 #include "levelplay/getter.hpp"
 #include "levelplay/level_end.hpp"
 #include "levelplay/level_manager.hpp"
+#include "levelplay/level_outcome.hpp"
 #include "levelplay/on_colision.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
@@ -127,6 +128,9 @@ void registerLevelplayComponents(Registry& registry) {
         .state("source", &startCounter::source);
 }
 
-void install(Runtime& runtime) { registerLevelplayComponents(runtime.registry()); }
+void install(Runtime& runtime) {
+    registerLevelplayComponents(runtime.registry());
+    installLevelOutcome(runtime);
+}
 
 }  // namespace bayline::levelplay

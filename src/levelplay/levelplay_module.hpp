@@ -11,7 +11,8 @@ namespace bayline::levelplay {
 
 void registerLevelplayComponents(Registry& registry);
 
-// Registers the folder's components.
+// Registers the folder's components and installs the level's result ("passed", "failed",
+// ...) as a field of a run's end state.
 void install(Runtime& runtime);
 
 }  // namespace bayline::levelplay

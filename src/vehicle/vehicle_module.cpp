@@ -10,6 +10,7 @@
 #include "platform/render/material.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "vehicle/car_outcome.hpp"
 #include "vehicle/controll_selection.hpp"
 #include "vehicle/explode_part.hpp"
 #include "vehicle/explode_part_manager.hpp"
@@ -174,6 +175,7 @@ void install(Runtime& runtime) {
     registerVehicleComponents(runtime.registry());
     registerDrivingInputComponents(runtime.registry());
     registerVehicleEffectsComponents(runtime.registry());
+    installCarOutcome(runtime);
 }
 
 }  // namespace bayline::vehicle

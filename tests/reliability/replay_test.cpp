@@ -3,6 +3,7 @@
 // the player's own folder, and refuses a recording it could not follow.
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,7 +46,11 @@ TEST(RecordReplay, TheDemoReplaysToItsEndStateBitForBit) {
     const ProgramRun recorded = runBayline({"--demo", "--headless", "--record", recording.string()});
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const std::string end = recordedEndState(recording);
-    EXPECT_NE(end.find(R"("level": "passed")"), std::string::npos) << end;
+    // Recordings compare end states as text, so the game's fields keep their places.
+    EXPECT_TRUE(std::regex_match(end, std::regex(R"(\{"scene": \{"name": "Level", "index": 1\}, )"
+                                                 R"("car": \{"position": \[[^\]]+\], "rotation": \[[^\]]+\]\}, )"
+                                                 R"("level": "passed", "changed": \[.*\]\})")))
+        << end;
     EXPECT_NE(end.find(R"(["Level1", "int", 1])"), std::string::npos) << "the next level unlocked: " << end;
 
     const ProgramRun replayed = runBayline({"--replay", recording.string()});

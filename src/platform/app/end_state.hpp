@@ -1,8 +1,7 @@
 #pragma once
 // Where a run ended, as a replay compares it with its recording:
 //   {"scene": {"name": "Level", "index": 1},
-//    "car": {"position": [x, y, z], "rotation": [x, y, z, w]},     the object tagged "Player"
-//    "level": "playing",          "passed", "failed" or "paused" by the level's panels; "none"
+//    ...the fields the game installed, in installation order (end_state_fields.hpp),
 //    "changed": [["Level1", "int", 1], ["lang", "string", "de"], ["Coins", "unset", null]]}
 // Floats print as the shortest text that reads back to the same float, so two end states
 // are the same bit for bit exactly when their texts are.

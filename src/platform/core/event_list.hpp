@@ -1,6 +1,6 @@
 #pragma once
 // Operations bound to a UI control in the scene file, invoked when the control fires:
-//   "onClick": [{"target": "LevelManager", "call": "LevelManager.onPause"}]
+//   "onClick": [{"target": "Gate", "call": "Door.open"}]
 // A call without "arg" on a value event (toggle, slider, drop-down) receives the new value.
 #include <functional>
 #include <optional>

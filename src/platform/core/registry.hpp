@@ -2,10 +2,10 @@
 // The component registry: scene-file type names -> factories, designer-set fields,
 // working-state fields the console may read, bindable operations and declared limits.
 //
-//   registry.add<LevelManager>("LevelManager")
-//       .field("Levels", &LevelManager::Levels)
-//       .state("Currentlevel", &LevelManager::Currentlevel)
-//       .op("onPause", &LevelManager::onPause);
+//   registry.add<Door>("Door")
+//       .field("openDeg", &Door::openDeg)
+//       .state("opening", &Door::opening)
+//       .op("open", &Door::open);
 #include <functional>
 #include <map>
 #include <memory>

@@ -17,9 +17,6 @@
 namespace bayline::levelplay {
 namespace {
 bool isActive(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* obj = o.get()) obj->setActive(active);
-}
 }  // namespace
 
 std::string LevelManager::levelLabel(int levelIndex) {

@@ -4,6 +4,7 @@
 
 #include "ads/ad_requests.hpp"
 #include "levelplay/getter.hpp"
+#include "levelplay/scene_indices.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"

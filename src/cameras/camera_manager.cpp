@@ -48,8 +48,8 @@ void CameraManager::update() {
 }
 
 void CameraManager::setReverseView(bool on) {
-    if (backCam) backCam->setActive(on);
-    if (backCamera) backCamera->setActive(on);
+    setActive(backCam, on);
+    setActive(backCamera, on);
 }
 
 void CameraManager::NextCam() {

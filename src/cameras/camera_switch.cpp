@@ -31,8 +31,8 @@ void CameraSwitch::SelectCamera(int id) {
         return;
     }
     for (const Ref<GameObject>& camera : cameras)
-        if (camera) camera->setActive(false);
-    if (GameObject* chosen = cameras[static_cast<std::size_t>(id)].get()) chosen->setActive(true);
+        setActive(camera, false);
+    setActive(cameras[static_cast<std::size_t>(id)], true);
 }
 
 }  // namespace bayline::cameras

@@ -12,10 +12,8 @@ namespace bayline::levelplay {
 
 void CheckpointManager::showOnly(int index) {
     for (auto& marker : checkpoints)
-        if (GameObject* m = marker.get()) m->setActive(false);
-    if (index >= 0 && index < static_cast<int>(checkpoints.size())) {
-        if (GameObject* m = checkpoints[index].get()) m->setActive(true);
-    }
+        setActive(marker, false);
+    if (index >= 0 && index < static_cast<int>(checkpoints.size())) setActive(checkpoints[index], true);
 }
 
 void CheckpointManager::start() { startSequence("findIndicators", findIndicators()); }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "levelplay/level_map.hpp"
+#include "levelplay/scene_indices.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
@@ -17,7 +18,6 @@
 namespace bayline::levelplay {
 namespace {
 
-constexpr int kLevelScene = 1;
 constexpr float kTimeLimit = 180.0f;    // seconds of play before the demo gives up
 constexpr float kShowResult = 2.5f;     // seconds the result stays on screen in the window
 

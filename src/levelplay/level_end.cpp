@@ -12,9 +12,6 @@
 
 namespace bayline::levelplay {
 namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* obj = o.get()) obj->setActive(active);
-}
 audio::AudioSource* sourceOf(const Ref<GameObject>& o) { return o ? o->getComponent<audio::AudioSource>() : nullptr; }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "ads/ad_requests.hpp"
 #include "levelplay/getter.hpp"
+#include "levelplay/scene_indices.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -17,9 +18,6 @@
 namespace bayline::levelplay {
 namespace {
 bool isActive(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* obj = o.get()) obj->setActive(active);
-}
 }  // namespace
 
 std::string LevelManager::levelLabel(int levelIndex) {

@@ -56,9 +56,6 @@ public:
     [[nodiscard]] static std::string levelLabel(int levelIndex);
     // The problems a level scene's data has (used by the scene loader).
     [[nodiscard]] std::vector<std::string> checkLimits() const;
-
-    static constexpr int kMenuScene = 0;
-    static constexpr int kLevelScene = 1;
 };
 
 }  // namespace bayline::levelplay

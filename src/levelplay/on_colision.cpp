@@ -22,9 +22,6 @@
 
 namespace bayline::levelplay {
 namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* obj = o.get()) obj->setActive(active);
-}
 void brakeCar() {
     if (auto* car = vehicle::VehicleController2017::instance.get()) car->Brake();
 }

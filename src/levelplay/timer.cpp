@@ -47,10 +47,10 @@ void startCounter::onTriggerEnter(Component&) {
 }
 
 Sequence startCounter::countdown() {
-    if (GameObject* display = Counter.get()) display->setActive(true);
+    setActive(Counter, true);
     co_await wait(kCountdownSeconds);
     if (Animator* a = anim.get()) a->speed = 1.0f;
-    if (GameObject* display = Counter.get()) display->setActive(false);
+    setActive(Counter, false);
 }
 
 }  // namespace bayline::levelplay

@@ -9,11 +9,11 @@ namespace bayline::menus {
 
 void LevelLoader::start() {
     for (const auto& layout : Levels)
-        if (GameObject* object = layout.get()) object->setActive(false);
+        setActive(layout, false);
     if (Levels.empty()) return;
     // After the last challenge level the stored index points one past the end.
     const int level = state::readStoredIndex(runtime().prefs(), state::keys::LevelId, Levels.size());
-    if (GameObject* chosen = Levels[static_cast<std::size_t>(level)].get()) chosen->setActive(true);
+    setActive(Levels[static_cast<std::size_t>(level)], true);
 }
 
 }  // namespace bayline::menus

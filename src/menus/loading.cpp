@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "levelplay/scene_indices.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/device/device.hpp"
@@ -21,7 +22,7 @@ void Loading::start() { startSequence("LoadingSequence", LoadingSequence()); }
 
 Sequence Loading::LoadingSequence() {
     co_await wait(0.1f);
-    auto load = runtime().loadSceneAsync(kLevelScene);
+    auto load = runtime().loadSceneAsync(levelplay::kLevelScene);
     load->allowSceneActivation = false;
     while (!load->isDone()) {
         const float progress = load->progress();

@@ -32,8 +32,6 @@ public:
     // The whole percent shown for a progress: cut towards zero, never above 100.
     [[nodiscard]] static int percentShown(float progress);
 
-    static constexpr int kLevelScene = 1;
-
 private:
     friend void registerMenuComponents(Registry& registry);
     Sequence LoadingSequence();

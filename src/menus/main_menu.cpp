@@ -7,10 +7,9 @@
 namespace bayline::menus {
 
 void MainMenu::LoadLevel(const std::string& name) {
-    GameObject* overlay = Loading.get();
-    if (overlay) overlay->setActive(true);
+    setActive(Loading, true);
     // An unknown name is logged and the menu stays usable rather than hidden for good.
-    if (!runtime().loadScene(name) && overlay) overlay->setActive(false);
+    if (!runtime().loadScene(name)) setActive(Loading, false);
 }
 
 void MainMenu::Exit() {

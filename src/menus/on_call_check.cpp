@@ -5,12 +5,6 @@
 #include "state/keys.hpp"
 
 namespace bayline::menus {
-namespace {
-void setActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
-}  // namespace
-
 void onCallCheck::start() {
     PrefStore& prefs = runtime().prefs();
     if (prefs.getInt(state::keys::ToLevelSelection) == state::kOn) {

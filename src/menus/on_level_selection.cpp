@@ -24,10 +24,6 @@ T* entry(const std::vector<Ref<T>>& list, int index) {
                                                                           : nullptr;
 }
 
-void setActive(GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 }  // namespace
 
 std::string onLevelSelection::levelLabel(int levelIndex) {
@@ -106,7 +102,7 @@ void onLevelSelection::slectColor(int clr) {
 void onLevelSelection::Play() {
     const ui::Button* button = entry(LevelBtn, CurrentLevel);
     if (!button || !button->interactable) return;
-    setActive(menu.get(), false);
+    setActive(menu, false);
     onClickLevel(CurrentLevel);
 }
 
@@ -117,7 +113,7 @@ void onLevelSelection::onClickLevel(int index) {
     prefs.setInt(keys::CurrentLevel, index);
     // The device shows its spinner until the loading screen has the level ready.
     if (auto* device = runtime().service<device::Device>()) device->startBusyIndicator();
-    setActive(LoadingScreen.get(), true);
+    setActive(LoadingScreen, true);
     if (prefs.getInt(keys::Sound) == state::kOn)
         if (audio::AudioSource* start = source.get()) start->play();
 }

@@ -32,14 +32,14 @@ Sequence InputSystem::Start() {
 void InputSystem::applySteeringMethod(int controlType) {
     switch (static_cast<SteeringMethod>(controlType)) {
         case SteeringMethod::Wheel:
-            if (sWheel) sWheel->setActive(true);
+            setActive(sWheel, true);
             sWheelControl = true;
             break;
         case SteeringMethod::Buttons:
-            if (sWheel) sWheel->setActive(false);
+            setActive(sWheel, false);
             break;
         case SteeringMethod::Tilt:
-            if (sWheel) sWheel->setActive(false);
+            setActive(sWheel, false);
             accelInput = true;
             break;
         default:   // an older or edited save: steer buttons only
@@ -122,7 +122,7 @@ void InputSystem::brakeReset() { handBrake = false; }
 void InputSystem::setReverseLights(bool on) {
     // Entries 0 and 1 are the car's two lights; a missing one is skipped.
     for (std::size_t i = 0; i < 2 && i < ReverseLight.size(); ++i)
-        if (GameObject* light = ReverseLight[i].get()) light->setActive(on);
+        setActive(ReverseLight[i], on);
 }
 
 void InputSystem::showReverseIndicator() {

@@ -8,7 +8,7 @@ void ShowForInputType::update() {
     const InputSystem* input = InputSystem::instance.get();
     if (!input) return;
     for (const Ref<GameObject>& object : objects)
-        if (GameObject* o = object.get()) o->setActive(input->controllType == inputType);
+        setActive(object, input->controllType == inputType);
 }
 
 }  // namespace bayline::vehicle

@@ -2,27 +2,21 @@
 
 #include <iostream>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <fmt/format.h>
 
 #include "platform/core/field_codec.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/parse_number.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace bayline::app {
 namespace {
-constexpr long kMaxIndex = std::numeric_limits<int>::max();
+constexpr long kIntMax = std::numeric_limits<int>::max();
+constexpr long kMaxIndex = kIntMax;
 constexpr long kMaxFrames = 1'000'000'000;   // about six months of frames at 60 a second
-
-std::optional<double> parseNumber(const std::string& s) {
-    double d = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-    return d;
-}
 
 // Console values: JSON when the words read as JSON, several numbers as an array,
 // anything else as text.
@@ -31,7 +25,7 @@ Value parseValueWords(const std::vector<std::string>& words) {
     if (words.size() > 1) {
         Value::Array numbers;
         for (const auto& w : words) {
-            auto n = parseNumber(w);
+            auto n = parseNumber<double>(w);
             if (!n) {
                 std::string joined;
                 for (const auto& x : words) joined += (joined.empty() ? "" : " ") + x;
@@ -61,7 +55,7 @@ Result<MemberPath> parseMemberPath(const std::string& text) {
     target.type = text.substr(0, dot);
     target.member = text.substr(dot + 1);
     if (auto open = target.type.find('['); open != std::string::npos && target.type.back() == ']') {
-        auto n = parseCount(std::string_view(target.type).substr(open + 1, target.type.size() - open - 2), kMaxIndex);
+        auto n = parseWholeNumber(std::string_view(target.type).substr(open + 1, target.type.size() - open - 2), 0, kMaxIndex);
         if (!n) return Error{fmt::format("bad component index in \"{}\"", text)};
         target.index = static_cast<int>(*n);
         target.type = target.type.substr(0, open);
@@ -72,15 +66,6 @@ Result<MemberPath> parseMemberPath(const std::string& text) {
 Value vec3Value(const glm::vec3& v) { return Codec<glm::vec3>::write(v); }
 
 }  // namespace
-
-std::optional<long> parseCount(std::string_view text, long most) {
-    // Any way of writing a whole number ("60", "60.0", "6e1") counts, as it always has.
-    double d = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-    if (!(d >= 0.0 && d <= static_cast<double>(most)) || std::floor(d) != d) return std::nullopt;
-    return static_cast<long>(d);
-}
 
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
@@ -196,7 +181,7 @@ void Console::registerBuiltins() {
 
     addCommand("frames", [this, need](const std::vector<std::string>& a) -> Result<Value> {
         if (auto r = need(a, 1, "frames N"); !r) return Error{r.error()};
-        auto n = parseCount(a[0], kMaxFrames);
+        auto n = parseWholeNumber(a[0], 0, kMaxFrames);
         if (!n) return Error{"frames needs a whole number of frames"};
         frames(*n);
         return Value();
@@ -204,7 +189,7 @@ void Console::registerBuiltins() {
 
     addCommand("seconds", [this, need](const std::vector<std::string>& a) -> Result<Value> {
         if (auto r = need(a, 1, "seconds S"); !r) return Error{r.error()};
-        auto s = parseNumber(a[0]);
+        auto s = parseNumber<double>(a[0]);
         if (!s || *s < 0) return Error{"seconds needs a non-negative number"};
         frames(std::lround(*s * 60.0));
         return Value();
@@ -245,11 +230,13 @@ void Console::registerBuiltins() {
             store.setString(a[1], text);
             return Value();
         }
-        auto n = parseNumber(a[2]);
+        auto n = parseNumber<double>(a[2]);
         if (!n) return Error{fmt::format("\"{}\" is not a number", a[2])};
         if (type.value() == 0) {
-            if (std::floor(*n) != *n || std::abs(*n) > 2147483647.0) return Error{fmt::format("\"{}\" is not a 32-bit integer", a[2])};
-            store.setInt(a[1], static_cast<std::int32_t>(*n));
+            // From -2147483647: -2147483648 has always been refused here.
+            const auto whole = wholeNumberIn(*n, -kIntMax, kIntMax);
+            if (!whole) return Error{fmt::format("\"{}\" is not a 32-bit integer", a[2])};
+            store.setInt(a[1], static_cast<std::int32_t>(*whole));
         } else {
             store.setFloat(a[1], static_cast<float>(*n));
         }

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +51,6 @@ private:
 // The stream a --script argument names: standard input for "-", else `file` opened on the
 // path; nullptr (with a log line) when the file cannot be read.
 [[nodiscard]] std::istream* openScript(const std::string& path, std::ifstream& file);
-
-// A count written in a console line (a frame count, an index, a pointer id): a whole
-// number from 0 to `most`, however written; nullopt for anything else.
-[[nodiscard]] std::optional<long> parseCount(std::string_view text, long most);
 
 // Splits a console line into words; double quotes keep spaces, \" escapes a quote.
 [[nodiscard]] std::vector<std::string> splitWords(std::string_view line);

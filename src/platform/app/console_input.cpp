@@ -2,10 +2,13 @@
 // same input and UI services a player's keyboard, mouse and fingers use.
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "platform/app/console.hpp"
+#include "platform/core/parse_number.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/key.hpp"
@@ -14,7 +17,10 @@
 namespace bayline::app {
 namespace {
 constexpr long kMaxPointerId = std::numeric_limits<int>::max();
-std::optional<float> parseFloat(const std::string& text) {
+
+// Pointer coordinates are read by std::stof's rules, as they always have been: unlike
+// parseNumber these take a leading '+' or blanks and hex ("0x1p4"), and refuse a value that underflows.
+std::optional<float> parseCoordinate(const std::string& text) {
     try {
         std::size_t used = 0;
         const float f = std::stof(text, &used);
@@ -53,12 +59,12 @@ void Console::registerInputCommands() {
         else if (a[0] == "drag") phase = input::PointerPhase::Move;
         else if (a[0] == "up") phase = input::PointerPhase::Up;
         else return Error{fmt::format("pointer needs down, drag or up, not \"{}\"", a[0])};
-        const auto x = parseFloat(a[1]);
-        const auto y = parseFloat(a[2]);
+        const auto x = parseCoordinate(a[1]);
+        const auto y = parseCoordinate(a[2]);
         if (!x || !y) return Error{"pointer needs numbers X Y"};
         int id = 0;
         if (a.size() > 3) {
-            const auto parsed = parseCount(a[3], kMaxPointerId);
+            const auto parsed = parseWholeNumber(a[3], 0, kMaxPointerId);
             if (!parsed) return Error{"pointer ID must be a whole number >= 0"};
             id = static_cast<int>(*parsed);
         }

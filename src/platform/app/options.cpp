@@ -1,7 +1,8 @@
 #include "platform/app/options.hpp"
 
-#include <charconv>
 #include <fmt/format.h>
+
+#include "platform/core/parse_number.hpp"
 
 namespace bayline::app {
 
@@ -29,8 +30,10 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             return args[++i];
         };
         auto number = [](const std::string& s, int& out) {
-            auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-            return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0;
+            const auto n = parseNumber<int>(s);
+            if (!n || *n <= 0) return false;
+            out = *n;
+            return true;
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/parse_number.hpp"
 #include "platform/core/value.hpp"
 
 namespace bayline::app {
@@ -96,21 +97,6 @@ std::string word(std::string_view text) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
     });
     return plain ? std::string(text) : quote(text);
-}
-
-template <typename T>
-std::optional<T> parseNumber(std::string_view text) {
-    T value{};
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<std::uint64_t> parseHex(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 std::optional<glm::ivec2> parseSize(const std::vector<std::string>& w) {
@@ -249,7 +235,7 @@ Result<Recording> parseRecording(std::string_view text, const std::string& file)
             rec.header.buildId = a[2];
             sawBuild = true;
         } else if (kind == "asset") {
-            const auto digest = a.size() == 3 ? parseHex(a[2]) : std::nullopt;
+            const auto digest = a.size() == 3 ? parseNumber<std::uint64_t>(a[2], 16) : std::nullopt;
             if (!digest) return fail("expected asset \"PATH\" DIGEST");
             rec.header.assets.push_back(AssetDigest{a[1], *digest});
         } else if (kind == "start") {

@@ -131,4 +131,10 @@ T* Component::getComponent() const {
     return owner_->getComponent<T>();
 }
 
+// Shows or hides the object a handle points to; nothing when the handle is empty (never set,
+// or its object destroyed).
+inline void setActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 }  // namespace bayline

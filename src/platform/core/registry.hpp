@@ -122,10 +122,6 @@ public:
         byName_[std::move(name)] = std::move(type);
         return ComponentTypeBuilder<C>(ref);
     }
-    // Extends a registered type (a later module adding fields to an engine type).
-    template <typename C>
-    ComponentTypeBuilder<C> extend() { return ComponentTypeBuilder<C>(*byType_.at(typeid(C))); }
-
     [[nodiscard]] const ComponentType* find(std::string_view name) const;
     [[nodiscard]] const ComponentType* typeOf(const Component& c) const;
     [[nodiscard]] std::vector<const ComponentType*> all() const;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/core/event_list.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/result.hpp"
 #include "platform/core/scene_builder.hpp"
 
 namespace bayline {
@@ -294,16 +294,15 @@ void Runtime::checkLiveLists() const {
     std::size_t inPlay = 0;
     for (const Component* c : components_) {
         if (!c || c->destroyed_) continue;
-        if (c->isActiveAndEnabled() != c->enableNotified_) {
+        const bool flagInStep = c->isActiveAndEnabled() == c->enableNotified_;
+        if (!flagInStep)
             log::error("core", "component \"{}\" on \"{}\": in-play flag out of step", c->typeName_, c->owner_->name);
-            std::abort();
-        }
+        BAYLINE_ASSERT(flagInStep);
         if (c->enableNotified_) ++inPlay;
     }
-    if (inPlay != live_.size() || !std::is_sorted(live_.begin(), live_.end(), slotBefore)) {
-        log::error("core", "{} components in play but {} listed", inPlay, live_.size());
-        std::abort();
-    }
+    const bool listInStep = inPlay == live_.size() && std::is_sorted(live_.begin(), live_.end(), slotBefore);
+    if (!listInStep) log::error("core", "{} components in play but {} listed", inPlay, live_.size());
+    BAYLINE_ASSERT(listInStep);
 }
 
 void Runtime::compactComponents() {

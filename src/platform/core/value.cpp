@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/parse_number.hpp"
 
 namespace bayline {
 namespace {
@@ -76,9 +79,9 @@ void dump(const Value& v, std::string& out) {
 
 std::optional<int> Value::asWholeInt() const {
     if (!isNumber()) return std::nullopt;
-    const double d = asNumber();
-    if (!(d >= -2147483648.0 && d <= 2147483647.0) || std::floor(d) != d) return std::nullopt;
-    return static_cast<int>(d);
+    const auto whole = wholeNumberIn(asNumber(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!whole) return std::nullopt;
+    return static_cast<int>(*whole);
 }
 
 const Value* Value::find(std::string_view key) const {

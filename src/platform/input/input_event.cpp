@@ -1,11 +1,11 @@
 #include "platform/input/input_event.hpp"
 
-#include <charconv>
-#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "platform/core/parse_number.hpp"
 #include "platform/core/value.hpp"
 
 namespace bayline::input {
@@ -34,19 +34,15 @@ std::vector<std::string_view> words(std::string_view line) {
 
 Error bad(std::string_view line, std::string_view what) { return Error{fmt::format("input event \"{}\": {}", line, what)}; }
 
-std::optional<float> number(std::string_view w) {
-    float f = 0.0f;
-    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), f);
-    // from_chars reads "inf" and "nan" too: no device reports them, and the game cannot use them.
-    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(f)) return std::nullopt;
-    return f;
-}
+// Finite only: no device reports infinities or NaN, and the game cannot use them.
+std::optional<float> number(std::string_view w) { return parseFiniteNumber<float>(w); }
 
-// A whole number from 0 that an int holds (casting a larger float is undefined).
+// A whole number from 0 that an int holds, read as a float like every number of an event.
 std::optional<int> count(std::string_view w) {
     const auto f = number(w);
-    if (!f || *f < 0.0f || *f >= 2147483648.0f || std::floor(*f) != *f) return std::nullopt;
-    return static_cast<int>(*f);
+    const auto n = f ? wholeNumberIn(*f, 0, std::numeric_limits<int>::max()) : std::nullopt;
+    if (!n) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 std::optional<bool> isDown(std::string_view w) {

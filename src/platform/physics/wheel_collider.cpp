@@ -64,27 +64,6 @@ struct BodyState {
     }
 };
 
-struct WheelContact {
-    WheelRec* wheel = nullptr;
-    BodyRec* ground = nullptr;   // a dynamic or kinematic body under the wheel
-    glm::vec3 point{0.0f};       // where the motor and sideways forces act
-    glm::vec3 hold{0.0f};        // where the brake holds the body: above the wheel, level with the COM
-    glm::vec3 forward{0.0f};
-    glm::vec3 side{0.0f};
-    glm::vec3 groundVelocity{0.0f};
-    float kForward = 0.0f;
-    float kHold = 0.0f;
-    float kSide = 0.0f;
-    float motor = 0.0f;      // N·s this step
-    float brakeCap = 0.0f;   // N·s this step
-    float capForward = 0.0f;
-    float capSide = 0.0f;
-    float capLateral = 0.0f;
-    float motorApplied = 0.0f;   // accumulated N·s along forward: the motor's part
-    float brakeApplied = 0.0f;   // and the brake's
-    float lateral = 0.0f;        // accumulated N·s along side
-};
-
 glm::vec3 groundVelocityAt(const BodyRec* ground, const glm::vec3& p) {
     if (!ground || !ground->body) return glm::vec3(0.0f);
     const btVector3 v = ground->body->getVelocityInLocalPoint(toBt(p) - ground->body->getCenterOfMassPosition());
@@ -236,7 +215,7 @@ void PhysicsWorld::Impl::updateWheels(BodyRec& b, float dt) {
     s.angularFactor = fromBt(body.getAngularFactor());
 
     const BodyState start = s;   // every wheel's spring sees the body as the step finds it
-    static std::vector<WheelContact> contacts;
+    std::vector<WheelContact>& contacts = wheelContacts;
     contacts.clear();
     for (WheelRec* wr : b.wheels) {
         WheelRec& wheel = *wr;

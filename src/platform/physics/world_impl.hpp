@@ -157,6 +157,28 @@ struct PairState {
     bool trigger = false;
 };
 
+// A grounded wheel as its body's wheel solve works on it during one step.
+struct WheelContact {
+    WheelRec* wheel = nullptr;
+    BodyRec* ground = nullptr;   // a dynamic or kinematic body under the wheel
+    glm::vec3 point{0.0f};       // where the motor and sideways forces act
+    glm::vec3 hold{0.0f};        // where the brake holds the body: above the wheel, level with the COM
+    glm::vec3 forward{0.0f};
+    glm::vec3 side{0.0f};
+    glm::vec3 groundVelocity{0.0f};
+    float kForward = 0.0f;
+    float kHold = 0.0f;
+    float kSide = 0.0f;
+    float motor = 0.0f;      // N·s this step
+    float brakeCap = 0.0f;   // N·s this step
+    float capForward = 0.0f;
+    float capSide = 0.0f;
+    float capLateral = 0.0f;
+    float motorApplied = 0.0f;   // accumulated N·s along forward: the motor's part
+    float brakeApplied = 0.0f;   // and the brake's
+    float lateral = 0.0f;        // accumulated N·s along side
+};
+
 // Filled from the manifolds after a step.
 struct PairContact {
     std::uint64_t key = 0;
@@ -201,6 +223,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<detail::PairState> pairs;          // touching after the last step, sorted by key
     std::vector<detail::PairContact> scratch;      // reused per step
+    std::vector<detail::WheelContact> wheelContacts;   // reused by each body's wheel solve
 
     // --- membership (called by the components)
     void enqueue(Component& c);

@@ -1,11 +1,13 @@
 #include "platform/render/mesh_data.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/core/parse_number.hpp"
 
 namespace bayline::render {
 
@@ -172,10 +174,9 @@ bool parseCorner(std::string_view word, std::size_t counts[3], long out[3]) {
         const auto slash = word.find('/');
         const std::string_view number = word.substr(0, slash);
         if (!number.empty()) {
-            long v = 0;
-            auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-            if (r.ec != std::errc() || r.ptr != number.data() + number.size() || v == 0) return false;
-            const long index = v > 0 ? v - 1 : static_cast<long>(counts[part]) + v;
+            const std::optional<long> v = parseNumber<long>(number);
+            if (!v || *v == 0) return false;
+            const long index = *v > 0 ? *v - 1 : static_cast<long>(counts[part]) + *v;
             if (index < 0 || index >= static_cast<long>(counts[part])) return false;
             out[part] = index;
         } else if (part == 0) {

@@ -1,9 +1,9 @@
 #include "platform/app/console.hpp"
 
-#include <iostream>
-
 #include <cmath>
+#include <iostream>
 #include <limits>
+
 #include <fmt/format.h>
 
 #include "platform/core/field_codec.hpp"
@@ -189,8 +189,9 @@ void Console::registerBuiltins() {
 
     addCommand("seconds", [this, need](const std::vector<std::string>& a) -> Result<Value> {
         if (auto r = need(a, 1, "seconds S"); !r) return Error{r.error()};
-        auto s = parseNumber<double>(a[0]);
-        if (!s || *s < 0) return Error{"seconds needs a non-negative number"};
+        // Bounded like a frame count: rounding inf, nan or 1e300 frames to a long is undefined.
+        auto s = parseFiniteNumber<double>(a[0]);
+        if (!s || *s < 0 || *s * 60.0 > static_cast<double>(kMaxFrames)) return Error{"seconds needs a non-negative number"};
         frames(std::lround(*s * 60.0));
         return Value();
     }, false);
@@ -238,6 +239,9 @@ void Console::registerBuiltins() {
             if (!whole) return Error{fmt::format("\"{}\" is not a 32-bit integer", a[2])};
             store.setInt(a[1], static_cast<std::int32_t>(*whole));
         } else {
+            // A double beyond float's range has no float to be cast to.
+            if (std::isfinite(*n) && std::fabs(*n) > static_cast<double>(std::numeric_limits<float>::max()))
+                return Error{fmt::format("\"{}\" is beyond a 32-bit float", a[2])};
             store.setFloat(a[1], static_cast<float>(*n));
         }
         return Value();

@@ -5,6 +5,7 @@
 
 #include "platform/core/event_list.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/parse_number.hpp"
 #include "platform/core/result.hpp"
 #include "platform/core/scene_builder.hpp"
 
@@ -492,10 +493,10 @@ Result<void> Runtime::loadBuildList() {
 std::optional<int> Runtime::buildIndexOf(std::string_view nameOrIndex) const {
     for (std::size_t i = 0; i < build_.size(); ++i)
         if (build_[i].name == nameOrIndex) return static_cast<int>(i);
-    if (!nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-        const int index = std::stoi(std::string(nameOrIndex));
-        if (index < static_cast<int>(build_.size())) return index;
-    }
+    // Digits only (no sign): an index beyond what an int holds is simply not in the build.
+    if (!nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        if (const std::optional<int> index = parseNumber<int>(nameOrIndex); index && *index < static_cast<int>(build_.size()))
+            return *index;
     return std::nullopt;
 }
 

@@ -144,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, ConsoleErrors,
                                            // Counts beyond what an int or a frame loop holds are refused, not cast.
                                            FailingCommand{"frames 1e300", "a whole number of frames"},
                                            FailingCommand{"get Counter Counter[99999999999].step", "bad component index"},
-                                           FailingCommand{"pointer down 10 10 5e36", "whole number >= 0"}));
+                                           FailingCommand{"pointer down 10 10 5e36", "whole number >= 0"},
+                                           FailingCommand{"seconds inf", "non-negative number"},
+                                           FailingCommand{"seconds 1e300", "non-negative number"},
+                                           FailingCommand{"set-pref float X 1e300", "beyond a 32-bit float"},
+                                           FailingCommand{"load 99999999999", "no scene"}));
 
 TEST(ConsoleWords, QuotesKeepSpacesAndEscapes) {
     EXPECT_EQ(app::splitWords(R"(get "Canvas/Pause Menu" text)"),

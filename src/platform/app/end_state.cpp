@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/app/store_journal.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"

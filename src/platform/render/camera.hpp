@@ -14,13 +14,14 @@
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/field_declarations.hpp"
-#include "platform/render/texture.hpp"
 
 namespace bayline {
 class Runtime;
 }
 
 namespace bayline::render {
+
+class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 

@@ -7,9 +7,9 @@
 // - A plain record (one entry of a designer-set array): list its fields in
 //     static void describeFields(FieldListOf<Record> auto& f) { f.field("CarPosition", &Record::CarPosition); }
 //   As a template the list is compiled only where a codec reads or writes the record.
-// - A type with a codec of its own: declare `template <> struct Codec<T>` here with its
-//   functions, and define them in a .cpp that includes the codec. Every user then sees that
-//   codec and never a general one that happens to fit the type.
+// - A type with a codec of its own: declare `template <> struct Codec<T>` and its functions
+//   beside the type, and define them in a .cpp that includes the codec. Every user of the
+//   type then sees that codec, never a general one that happens to fit it.
 #include <concepts>
 
 namespace bayline {

@@ -23,6 +23,7 @@
 #include "platform/core/animator.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/core/scene_builder.hpp"
 #include "platform/core/value.hpp"
 #include "platform/device/device.hpp"

@@ -28,6 +28,7 @@
 #include "platform/app/game_host.hpp"
 #include "platform/app/window_sdl.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/renderer.hpp"

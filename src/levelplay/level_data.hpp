@@ -1,6 +1,11 @@
 #pragma once
 // One level of the level-play flow inside the shared level scene.
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
+#include "platform/core/handle.hpp"
+
+namespace bayline {
+class GameObject;
+}
 
 namespace bayline::levelplay {
 
@@ -11,7 +16,7 @@ struct LevelData {
     Ref<GameObject> CameraStartAngle;   // pose where the camera rig starts
     Ref<GameObject> LevelPrefab;        // the level's layout, inactive until chosen
 
-    static void describeFields(FieldList<LevelData>& f) {
+    static void describeFields(FieldListOf<LevelData> auto& f) {
         f.field("CarPosition", &LevelData::CarPosition);
         f.field("SpawnPointCar", &LevelData::SpawnPointCar);
         f.field("LevelEnd", &LevelData::LevelEnd);

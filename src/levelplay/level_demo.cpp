@@ -10,6 +10,7 @@
 #include "levelplay/level_map.hpp"
 #include "levelplay/scene_indices.hpp"
 #include "levelplay/waypoint_driver.hpp"
+#include "platform/app/options.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/service.hpp"

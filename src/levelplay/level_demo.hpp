@@ -8,10 +8,12 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/app/options.hpp"
-
 namespace bayline {
 class Runtime;
+}
+
+namespace bayline::app {
+struct Options;
 }
 
 namespace bayline::levelplay {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/value.hpp"
+
 namespace bayline::levelplay {
 namespace {
 

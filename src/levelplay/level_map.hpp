@@ -32,7 +32,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/result.hpp"
-#include "platform/core/value.hpp"
+
+namespace bayline {
+class Value;
+}
 
 namespace bayline::levelplay {
 

@@ -8,6 +8,7 @@
 #include "levelplay/on_colision.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/scene_builder.hpp"
 #include "vehicle/flash_light.hpp"
 #include "vehicle/vehicle_controller.hpp"

@@ -8,6 +8,7 @@
 #include "levelplay/level_end.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/animator.hpp"
+#include "platform/core/contact.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"

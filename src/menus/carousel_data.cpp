@@ -6,6 +6,7 @@
 
 #include "platform/core/assets.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/value.hpp"
 
 namespace bayline::menus {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/core/result.hpp"
-#include "platform/core/value.hpp"
 
 namespace bayline {
 class Assets;
+class Value;
 }
 
 namespace bayline::menus {

@@ -20,6 +20,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace bayline::menus {

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/toggle.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "settings/click_sound_script.hpp"
 #include "settings/sound.hpp"

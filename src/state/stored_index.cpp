@@ -1,6 +1,7 @@
 #include "state/stored_index.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/core/prefs.hpp"
 
 namespace bayline::state {
 

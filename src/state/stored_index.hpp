@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/core/prefs.hpp"
+namespace bayline {
+class PrefStore;
+}
 
 namespace bayline::state {
 

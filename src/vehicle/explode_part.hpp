@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 
 namespace bayline::vehicle {
 
@@ -16,7 +16,7 @@ public:
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 Scale{1.0f};
 
-        static void describeFields(FieldList<TransformParams>& f) {
+        static void describeFields(FieldListOf<TransformParams> auto& f) {
             f.field("Position", &TransformParams::Position)
                 .field("Rotation", &TransformParams::Rotation)
                 .field("Scale", &TransformParams::Scale);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/input/key.hpp"
 

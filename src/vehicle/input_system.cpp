@@ -1,5 +1,6 @@
 #include "vehicle/input_system.hpp"
 
+#include "platform/core/field_codec.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"

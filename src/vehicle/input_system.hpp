@@ -27,7 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/sequence.hpp"
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/contact.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "vehicle/drive_rules.hpp"

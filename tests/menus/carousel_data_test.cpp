@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/carousel_data.hpp"
+#include "platform/core/value.hpp"
 
 namespace bayline::menus {
 namespace {

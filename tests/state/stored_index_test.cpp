@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/prefs.hpp"
 #include "support/log_guard.hpp"
 
 namespace bayline::state {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/registry.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/render/light.hpp"
 #include "vehicle/car_world.hpp"

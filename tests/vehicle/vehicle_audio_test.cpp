@@ -8,6 +8,7 @@
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/core/contact.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "vehicle/car_world.hpp"

@@ -2,7 +2,9 @@
 
 #include <bit>
 
+#include "platform/app/store_journal.hpp"
 #include "platform/core/end_state_fields.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace bayline::app {

@@ -5,7 +5,6 @@
 //    "changed": [["Level1", "int", 1], ["lang", "string", "de"], ["Coins", "unset", null]]}
 // Floats print as the shortest text that reads back to the same float, so two end states
 // are the same bit for bit exactly when their texts are.
-#include "platform/app/store_journal.hpp"
 #include "platform/core/value.hpp"
 
 namespace bayline {
@@ -13,6 +12,8 @@ class Runtime;
 }
 
 namespace bayline::app {
+
+class StoreJournal;
 
 [[nodiscard]] Value endState(Runtime& runtime, const StoreJournal& journal);
 

@@ -9,6 +9,7 @@
 #include "platform/app/console.hpp"
 #include "platform/app/record_replay.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/data_folder.hpp"
 #include "platform/store/sqlite_store.hpp"

@@ -4,10 +4,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/app/options.hpp"
-#include "platform/core/runtime.hpp"
+#include "platform/core/result.hpp"
+
+namespace bayline {
+class PrefStore;
+class Runtime;
+}
 
 namespace bayline::app {
 

@@ -10,6 +10,7 @@
 #include "platform/app/record_replay.hpp"
 #include "platform/app/window_sdl.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/image.hpp"

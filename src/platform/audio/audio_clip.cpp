@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/assets.hpp"
+#include "platform/core/field_codec.hpp"
 #include "platform/core/log.hpp"
 
 namespace bayline::audio {
@@ -88,3 +89,23 @@ std::shared_ptr<AudioClip> loadClip(Assets& assets, const std::string& name) {
 }
 
 }  // namespace bayline::audio
+
+namespace bayline {
+
+Value Codec<std::shared_ptr<audio::AudioClip>>::write(const std::shared_ptr<audio::AudioClip>& clip) {
+    return clip ? Value(clip->name) : Value();
+}
+
+std::optional<FieldError> Codec<std::shared_ptr<audio::AudioClip>>::read(std::shared_ptr<audio::AudioClip>& dst,
+                                                                         const Value& v, FieldContext& ctx,
+                                                                         const JsonPath& p) {
+    if (v.isNull()) {
+        dst.reset();
+        return std::nullopt;
+    }
+    if (!v.isString()) return expect(p, "a sound name", v);
+    dst = audio::loadClip(assetsOf(ctx), v.asString());
+    return std::nullopt;
+}
+
+}  // namespace bayline

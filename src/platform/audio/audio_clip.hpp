@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/result.hpp"
 
 namespace bayline {
@@ -65,17 +66,9 @@ namespace bayline {
 template <>
 struct Codec<std::shared_ptr<audio::AudioClip>> {
     static std::string label() { return "audio clip"; }
-    static Value write(const std::shared_ptr<audio::AudioClip>& clip) { return clip ? Value(clip->name) : Value(); }
+    static Value write(const std::shared_ptr<audio::AudioClip>& clip);
     static std::optional<FieldError> read(std::shared_ptr<audio::AudioClip>& dst, const Value& v, FieldContext& ctx,
-                                          const JsonPath& p) {
-        if (v.isNull()) {
-            dst.reset();
-            return std::nullopt;
-        }
-        if (!v.isString()) return expect(p, "a sound name", v);
-        dst = audio::loadClip(assetsOf(ctx), v.asString());
-        return std::nullopt;
-    }
+                                          const JsonPath& p);
 };
 
 }  // namespace bayline

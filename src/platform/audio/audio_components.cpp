@@ -1,5 +1,6 @@
 #include "platform/audio/audio_components.hpp"
 
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/registry.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"

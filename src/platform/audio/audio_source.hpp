@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/audio/audio_clip.hpp"
 
 namespace bayline {
 class Registry;
@@ -19,6 +18,7 @@ class Registry;
 
 namespace bayline::audio {
 
+class AudioClip;
 class AudioSystem;
 
 class AudioSource final : public Component {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_output.hpp"

@@ -20,7 +20,6 @@
 
 #include "platform/core/handle.hpp"
 #include "platform/core/service.hpp"
-#include "platform/audio/audio_clip.hpp"
 
 namespace bayline {
 class Runtime;
@@ -28,8 +27,9 @@ class Runtime;
 
 namespace bayline::audio {
 
-class AudioSource;
+class AudioClip;
 class AudioListener;
+class AudioSource;
 class AudioOutput;
 
 struct AudioSettings {

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/core/log.hpp"
 

@@ -22,7 +22,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 
 namespace bayline {
 
@@ -51,7 +51,7 @@ struct AnimatorState {
     std::string parameter;   // empty: always holds
     bool whenTrue = true;
 
-    static void describeFields(FieldList<AnimatorState>& f) {
+    static void describeFields(FieldListOf<AnimatorState> auto& f) {
         f.field("name", &AnimatorState::name);
         f.field("clip", &AnimatorState::clip);
         f.field("parameter", &AnimatorState::parameter);

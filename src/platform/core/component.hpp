@@ -21,7 +21,6 @@
 #include <string_view>
 
 #include "platform/core/callback_list.hpp"
-#include "platform/core/contact.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -30,6 +29,7 @@ namespace bayline {
 class GameObject;
 class Transform;
 class Runtime;
+struct Collision;
 
 class Component : public Lifetime {
 public:

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/value.hpp"
 
 namespace bayline {
+
+class GameObject;
 
 struct PersistentCall {
     Ref<GameObject> target;

@@ -21,6 +21,7 @@
 
 #include "platform/core/assets.hpp"
 #include "platform/core/color.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/value.hpp"
@@ -63,19 +64,6 @@ Component* findComponentByType(GameObject& object, std::string_view typeName, in
 const std::string& componentTypeName(const Component& c);
 Assets& assetsOf(FieldContext& ctx);
 
-template <typename T, typename Enable = void>
-struct Codec;
-
-// Enum names: specialise EnumNames<E> with `static constexpr std::array entries`
-// of {E, "Name"} pairs to make an enum a designer-set field.
-template <typename E>
-struct EnumNames;
-
-// Plain records (one entry of a designer-set array) describe their fields with
-//   static void describeFields(FieldList<Record>& f) { f.field("CarPosition", &Record::CarPosition); }
-template <typename Owner>
-class FieldList;
-
 template <typename Owner>
 struct FieldEntry {
     std::string name;
@@ -85,6 +73,7 @@ struct FieldEntry {
     std::function<std::optional<FieldError>(Owner&, const Value&, FieldContext&, const JsonPath&)> set;
 };
 
+// The fields a record lists in its describeFields (see field_declarations.hpp).
 template <typename Owner>
 class FieldList {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/scene.hpp"
 

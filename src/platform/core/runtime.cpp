@@ -6,6 +6,7 @@
 #include "platform/core/event_list.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/parse_number.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/result.hpp"
 #include "platform/core/scene_builder.hpp"
 
@@ -53,7 +54,10 @@ struct Runtime::PendingLoad {
 };
 
 Runtime::Runtime(const RuntimeSettings& settings)
-    : settings_(settings), assets_(settings.assetRoot), kept_(std::make_unique<Scene>("KeptObjects", -1)) {
+    : settings_(settings),
+      registry_(std::make_unique<Registry>()),
+      assets_(settings.assetRoot),
+      kept_(std::make_unique<Scene>("KeptObjects", -1)) {
     kept_->live_ = true;
     assets_.addLoader<TemplateAsset>("template", [](Assets& a, const std::string& name) -> Result<std::shared_ptr<TemplateAsset>> {
         const auto file = a.root() / "templates" / (name + ".json");

@@ -23,12 +23,13 @@
 #include "platform/core/assets.hpp"
 #include "platform/core/callback_list.hpp"
 #include "platform/core/prefs.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/service.hpp"
 #include "platform/core/time.hpp"
 
 namespace bayline {
+
+class Registry;
 
 struct RuntimeSettings {
     std::filesystem::path assetRoot;   // holds scenes/, templates/, ...
@@ -70,7 +71,7 @@ public:
     [[nodiscard]] bool headless() const { return settings_.headless; }
 
     // --- services and shared parts
-    [[nodiscard]] Registry& registry() { return registry_; }
+    [[nodiscard]] Registry& registry() { return *registry_; }
     [[nodiscard]] Assets& assets() { return assets_; }
     [[nodiscard]] PrefStore& prefs();
     void setPrefs(PrefStore* store) { prefs_ = store; }
@@ -219,7 +220,7 @@ private:
 
     RuntimeSettings settings_;
     Time time_;
-    Registry registry_;
+    std::unique_ptr<Registry> registry_;   // behind a pointer so users of the runtime need not see the field codecs
     Assets assets_;
     PrefStore* prefs_ = nullptr;
     std::vector<std::unique_ptr<Service>> services_;

@@ -4,6 +4,7 @@
 
 #include "platform/core/field_codec.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace bayline {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/core/result.hpp"
-#include "platform/core/scene.hpp"
 #include "platform/core/value.hpp"
 
 namespace bayline {
 
+class GameObject;
 class Runtime;
+class Scene;
 
 // A whole scene, not yet live: its objects get creation callbacks when it activates.
 [[nodiscard]] Result<std::unique_ptr<Scene>> buildScene(Runtime& runtime, const Value& document,

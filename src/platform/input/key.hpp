@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 
 namespace bayline::input {
 

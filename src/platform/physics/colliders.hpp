@@ -14,7 +14,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace bayline::physics {

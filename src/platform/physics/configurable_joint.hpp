@@ -14,7 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace bayline::physics {
@@ -29,13 +29,13 @@ enum class ConfigurableJointMotion { Locked, Limited, Free };
 
 struct SoftJointLimit {
     float limit = 0.0f;   // metres for linear, degrees for angular
-    static void describeFields(FieldList<SoftJointLimit>& f) { f.field("limit", &SoftJointLimit::limit); }
+    static void describeFields(FieldListOf<SoftJointLimit> auto& f) { f.field("limit", &SoftJointLimit::limit); }
 };
 
 struct SoftJointLimitSpring {
     float spring = 0.0f;   // N/m or N·m/rad
     float damper = 0.0f;
-    static void describeFields(FieldList<SoftJointLimitSpring>& f) {
+    static void describeFields(FieldListOf<SoftJointLimitSpring> auto& f) {
         f.field("spring", &SoftJointLimitSpring::spring).field("damper", &SoftJointLimitSpring::damper);
     }
 };

@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace bayline::physics {

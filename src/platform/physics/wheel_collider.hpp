@@ -23,7 +23,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace bayline::physics {
@@ -42,7 +42,7 @@ struct JointSpring {
     float damper = 4500.0f;         // N·s/m
     float targetPosition = 0.5f;    // rest point of the travel: 0 fully compressed, 1 fully extended
 
-    static void describeFields(FieldList<JointSpring>& f) {
+    static void describeFields(FieldListOf<JointSpring> auto& f) {
         f.field("spring", &JointSpring::spring)
             .field("damper", &JointSpring::damper)
             .field("targetPosition", &JointSpring::targetPosition);
@@ -58,7 +58,7 @@ struct WheelFrictionCurve {
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
 
-    static void describeFields(FieldList<WheelFrictionCurve>& f) {
+    static void describeFields(FieldListOf<WheelFrictionCurve> auto& f) {
         f.field("extremumSlip", &WheelFrictionCurve::extremumSlip)
             .field("extremumValue", &WheelFrictionCurve::extremumValue)
             .field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/render/texture.hpp"
 
 namespace bayline::render {
 

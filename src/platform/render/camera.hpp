@@ -13,14 +13,15 @@
 
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
-#include "platform/render/texture.hpp"
+#include "platform/core/field_declarations.hpp"
 
 namespace bayline {
 class Runtime;
 }
 
 namespace bayline::render {
+
+class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 

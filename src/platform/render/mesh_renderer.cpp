@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/field_codec.hpp"
+
 namespace bayline::render {
 
 std::optional<Primitive> primitiveNamed(std::string_view name) {
@@ -65,3 +67,28 @@ void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> mat
 }
 
 }  // namespace bayline::render
+
+namespace bayline {
+
+Value Codec<render::MaterialList>::write(const render::MaterialList& list) {
+    if (list.slots.size() == 1) return Codec<std::shared_ptr<render::Material>>::write(list.slots.front());
+    return Codec<std::vector<std::shared_ptr<render::Material>>>::write(list.slots);
+}
+
+std::optional<FieldError> Codec<render::MaterialList>::read(render::MaterialList& dst, const Value& v,
+                                                            FieldContext& ctx, const JsonPath& p) {
+    if (v.isNull()) {
+        dst.slots.clear();
+        return std::nullopt;
+    }
+    if (v.isString()) {
+        std::shared_ptr<render::Material> m;
+        if (auto e = Codec<std::shared_ptr<render::Material>>::read(m, v, ctx, p)) return e;
+        dst.slots = {std::move(m)};
+        return std::nullopt;
+    }
+    if (!v.isArray()) return expect(p, "a material name or an array of material names", v);
+    return Codec<std::vector<std::shared_ptr<render::Material>>>::read(dst.slots, v, ctx, p);
+}
+
+}  // namespace bayline

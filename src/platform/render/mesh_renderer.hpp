@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/field_codec.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/render/material.hpp"
 
 namespace bayline {
@@ -96,24 +96,8 @@ struct EnumNames<render::Primitive> {
 template <>
 struct Codec<render::MaterialList> {
     static std::string label() { return "material or array of materials"; }
-    static Value write(const render::MaterialList& list) {
-        if (list.slots.size() == 1) return Codec<std::shared_ptr<render::Material>>::write(list.slots.front());
-        return Codec<std::vector<std::shared_ptr<render::Material>>>::write(list.slots);
-    }
+    static Value write(const render::MaterialList& list);
     static std::optional<FieldError> read(render::MaterialList& dst, const Value& v, FieldContext& ctx,
-                                          const JsonPath& p) {
-        if (v.isNull()) {
-            dst.slots.clear();
-            return std::nullopt;
-        }
-        if (v.isString()) {
-            std::shared_ptr<render::Material> m;
-            if (auto e = Codec<std::shared_ptr<render::Material>>::read(m, v, ctx, p)) return e;
-            dst.slots = {std::move(m)};
-            return std::nullopt;
-        }
-        if (!v.isArray()) return expect(p, "a material name or an array of material names", v);
-        return Codec<std::vector<std::shared_ptr<render::Material>>>::read(dst.slots, v, ctx, p);
-    }
+                                          const JsonPath& p);
 };
 }  // namespace bayline

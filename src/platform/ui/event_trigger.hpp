@@ -11,7 +11,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/component.hpp"
 #include "platform/core/event_list.hpp"
+#include "platform/core/field_declarations.hpp"
 #include "platform/ui/pointer_event.hpp"
 
 namespace bayline::ui {
@@ -20,7 +22,7 @@ struct EventTriggerEntry {
     EventTriggerType eventID = EventTriggerType::PointerClick;
     EventList callback;
 
-    static void describeFields(FieldList<EventTriggerEntry>& f) {
+    static void describeFields(FieldListOf<EventTriggerEntry> auto& f) {
         f.field("eventID", &EventTriggerEntry::eventID).field("callback", &EventTriggerEntry::callback);
     }
 };

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/app/console.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "support/log_guard.hpp"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/end_state.hpp"
+#include "platform/app/store_journal.hpp"
 #include "platform/core/end_state_fields.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"

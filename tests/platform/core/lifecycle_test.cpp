@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace bayline {

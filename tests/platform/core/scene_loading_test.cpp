@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/core/field_codec.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/scene_builder.hpp"
 #include "support/log_guard.hpp"

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/registry.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/render/render_system.hpp"
 

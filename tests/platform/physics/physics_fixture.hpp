@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/contact.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics.hpp"

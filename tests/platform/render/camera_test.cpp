@@ -5,6 +5,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/render/texture.hpp"
 
 namespace bayline::render {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/canvas.hpp"

@@ -19,6 +19,7 @@
 #include "platform/render/render_module.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/runtime_mesh.hpp"
+#include "platform/render/texture.hpp"
 #include "platform/ui/register.hpp"
 #include "platform/ui/ui_system.hpp"
 

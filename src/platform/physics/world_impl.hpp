@@ -1,8 +1,12 @@
 #pragma once
 // Private to platform/physics: the Bullet side of the world and the records that tie each
-// component to its Bullet objects. Only the .cpp files of this folder include it.
+// component to its Bullet objects. Only the .cpp files of this folder include it. The world's
+// work is split by concern: physics_world.cpp (set-up, the step, the service),
+// world_membership.cpp, world_colliders.cpp, world_bodies.cpp, world_joints.cpp,
+// world_contacts.cpp, world_queries.cpp; shapes in colliders.cpp, wheels in wheel_collider.cpp.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -188,7 +192,13 @@ struct PairContact {
     std::vector<ContactPoint> points;   // normals point from b toward a
 };
 
-class OverlapFilter;
+class OverlapFilter;   // defined after PhysicsWorld::Impl, whose pairing rule it asks
+
+template <typename T>
+void eraseValue(std::vector<T*>& list, const T* value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) list.erase(it);
+}
 
 }  // namespace bayline::physics::detail
 
@@ -225,57 +235,62 @@ struct PhysicsWorld::Impl {
     std::vector<detail::PairContact> scratch;      // reused per step
     std::vector<detail::WheelContact> wheelContacts;   // reused by each body's wheel solve
 
-    // --- membership (called by the components)
+    // --- membership (world_membership.cpp); enqueue and remove* are called by the components
     void enqueue(Component& c);
     void removeBody(Rigidbody& rb);
     void removeCollider(Collider& c);
     void removeWheel(WheelCollider& w);
     void removeJoint(ConfigurableJoint& j);
-
-    // --- the step
     void processPending();
+    void syncMembership();
+    void rehomeAll();
+    detail::BodyRec* nearestBody(const GameObject& from) const;
+
+    // --- the step (physics_world.cpp)
     void syncBeforeStep(float dt);
     void step(float dt);
     static bool finiteMotion(const btRigidBody& body);
     void recoverFromNonFiniteMotion(detail::BodyRec& b);
     void afterStep(float dt);
-    void deliverContacts(float dt);
     void showInterpolated();
     template <typename F>
     void forEachBodyParentsFirst(F&& f);
 
-    // --- pairing rules (the broadphase filter)
-    [[nodiscard]] bool shouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
-    void syncMembership();
-    void rehomeAll();
-    void syncColliders();
-    void syncBodies();
-    void syncJoints(float dt);
-
-    // --- bodies
-    detail::BodyRec* nearestBody(const GameObject& from) const;
+    // --- colliders (world_colliders.cpp; their Bullet shapes in colliders.cpp)
     void attachCollider(detail::ColliderRec& rec);
     void detachCollider(detail::ColliderRec& rec);
     void buildColliderShape(detail::ColliderRec& rec);
     void placeStatic(detail::ColliderRec& rec);
+    void syncColliders();
+
+    // --- bodies (world_bodies.cpp)
     void rebuildBody(detail::BodyRec& rec);
     void removeBodyFromWorld(detail::BodyRec& rec);
     void addBodyToWorld(detail::BodyRec& rec);
     void applyBodySettings(detail::BodyRec& rec);
     void teleport(detail::BodyRec& rec, const glm::vec3& position, const glm::quat& rotation);
     void writePose(detail::BodyRec& rec, const glm::vec3& position, const glm::quat& rotation);
+    void syncBodies();
+
+    // --- joints (world_joints.cpp)
     void dropJointsOf(detail::BodyRec& rec);
-    void forgetPairsOf(std::uint32_t colliderId);
-    void attachWheel(detail::WheelRec& rec);
-    void computeSprungMasses(detail::BodyRec& rec);
     void rebuildJoint(detail::JointRec& rec);
     [[nodiscard]] std::size_t jointSettingsHash(const ConfigurableJoint& j) const;
+    void syncJoints(float dt);
+    void removeBrokenJoints();
+
+    // --- contacts (world_contacts.cpp); shouldPair is the broadphase filter's rule
+    [[nodiscard]] bool shouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+    void forgetPairsOf(std::uint32_t colliderId);
+    void deliverContacts(float dt);
 
     // --- wheels (wheel_collider.cpp)
+    void attachWheel(detail::WheelRec& rec);
+    void computeSprungMasses(detail::BodyRec& rec);
     void updateWheels(detail::BodyRec& rec, float dt);
     void updateAirborneWheel(detail::WheelRec& wheel, float dt);
 
-    // --- queries
+    // --- queries (world_queries.cpp)
     [[nodiscard]] bool layersCollide(int a, int b) const {
         return a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount || ((layerMasks[a] >> b) & 1u) != 0;
     }
@@ -289,5 +304,21 @@ struct PhysicsWorld::Impl {
         return rec.body->getWorldTransform() * rec.comOffset.inverse();
     }
 };
+
+namespace detail {
+
+class OverlapFilter final : public btOverlapFilterCallback {
+public:
+    explicit OverlapFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        return impl_.shouldPair(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    }
+
+private:
+    const PhysicsWorld::Impl& impl_;
+};
+
+}  // namespace detail
 
 }  // namespace bayline::physics

@@ -57,7 +57,7 @@ struct FieldContext {
     std::optional<FieldError> lastDeferredError;   // when nothing defers (console set)
 };
 
-// Path lookups used by reference codecs; defined in runtime.cpp.
+// Path lookups used by reference codecs; defined in field_references.cpp.
 GameObject* resolveObjectPath(FieldContext& ctx, const std::string& path);
 std::string objectPathOf(const GameObject* object);
 Component* findComponentByType(GameObject& object, std::string_view typeName, int index);

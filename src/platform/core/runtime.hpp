@@ -209,6 +209,7 @@ private:
     void runStarts();
     void runFixedSteps();
     void resumeSequences(bool endOfFramePhase);
+    void queueDueDestroys();
     void finishDestruction();
     void destroyNow(GameObject& object);
     void endComponent(Component& c);

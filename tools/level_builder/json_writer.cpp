@@ -5,37 +5,46 @@
 namespace bayline::tools {
 namespace {
 
-bool allScalars(const Value::Array& a) {
-    return std::all_of(a.begin(), a.end(), [](const Value& v) { return !v.isArray() && !v.isObject(); });
+bool isContainer(const Value& v) { return v.isArray() || v.isObject(); }
+
+bool isScalarArray(const Value& v) {
+    return v.isArray() && std::none_of(v.asArray().begin(), v.asArray().end(), isContainer);
 }
 
-void write(const Value& v, int depth, std::string& out) {
-    const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
-    const std::string closing(static_cast<std::size_t>(depth) * 2, ' ');
+std::string spaces(int depth) { return std::string(static_cast<std::size_t>(depth) * 2, ' '); }
+
+// `used` is how many columns the line holds before the value, `after` what follows it
+// (the comma), so a value goes on one line only when the whole line fits.
+void write(const Value& v, int depth, std::size_t used, std::size_t after, bool expand, std::string& out) {
+    const std::string oneLine = v.toJson();
+    const bool empty = (v.isArray() && v.asArray().empty()) || (v.isObject() && v.asObject().empty());
+    const bool fits = used + oneLine.size() + after <= kJsonLineWidth;
+    if (!isContainer(v) || empty || (!expand && (fits || isScalarArray(v)))) {
+        out += oneLine;
+        return;
+    }
+    const std::string indent = spaces(depth + 1);
     if (v.isObject()) {
-        const auto& o = v.asObject();
-        if (o.empty()) {
-            out += "{}";
-            return;
-        }
+        const auto& fields = v.asObject();
         out += "{\n";
-        for (std::size_t i = 0; i < o.size(); ++i) {
-            out += indent + Value(o[i].first).toJson() + ": ";
-            write(o[i].second, depth + 1, out);
-            out += i + 1 < o.size() ? ",\n" : "\n";
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::string key = Value(fields[i].first).toJson() + ": ";
+            const bool last = i + 1 == fields.size();
+            out += indent + key;
+            write(fields[i].second, depth + 1, indent.size() + key.size(), last ? 0 : 1, false, out);
+            out += last ? "\n" : ",\n";
         }
-        out += closing + "}";
-    } else if (v.isArray() && !allScalars(v.asArray())) {
-        const auto& a = v.asArray();
-        out += "[\n";
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            out += indent;
-            write(a[i], depth + 1, out);
-            out += i + 1 < a.size() ? ",\n" : "\n";
-        }
-        out += closing + "]";
+        out += spaces(depth) + "}";
     } else {
-        out += v.toJson();   // scalars and arrays of scalars stay on one line
+        const auto& elements = v.asArray();
+        out += "[\n";
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const bool last = i + 1 == elements.size();
+            out += indent;
+            write(elements[i], depth + 1, indent.size(), last ? 0 : 1, false, out);
+            out += last ? "\n" : ",\n";
+        }
+        out += spaces(depth) + "]";
     }
 }
 
@@ -43,7 +52,7 @@ void write(const Value& v, int depth, std::string& out) {
 
 std::string prettyJson(const Value& value) {
     std::string out;
-    write(value, 0, out);
+    write(value, 0, 0, 0, true, out);
     out += "\n";
     return out;
 }

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "at objects[0].children[0].name"},
         // Numbers no int can hold are refused, not cast.
         BadCase{"HugeVersion", R"({"schemaVersion":4294967297,"objects":[]})", "at schemaVersion: expected schema version 1"},
+        BadCase{"NoteNotText", R"({"generated": true, "schemaVersion":1,"objects":[]})",
+                "at generated: expected a note naming the tool that writes the file (found a boolean)"},
         BadCase{"HugeRefIndex",
                 R"({"schemaVersion":1,"objects":[{"name":"B","components":[{"type":"Holder"}]},{"name":"A","components":[{"type":"Holder","peer":{"ref":"B","index":1e12}}]}]})",
                 "peer.index: expected a whole number from 0"}),
@@ -143,6 +145,13 @@ TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {
     ASSERT_TRUE(second) << second.error();
     EXPECT_EQ(second.value()->getComponent<Holder>()->target.get(), second.value()->findChild("Pin"));
     EXPECT_EQ(second.value()->getComponent<Holder>()->awakeCount, 1);
+}
+
+TEST_F(SceneLoading, AGeneratedFileSaysSoAndLoadsAsIfItDidNot) {
+    write("templates/Made.json", R"({"generated": "by tools/x; do not edit", "schemaVersion": 1, "object": {"name": "Made"}})");
+    auto loaded = loadText(R"({"generated": "by tools/x", "schemaVersion": 1, "objects": [{"template": "Made"}]})");
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_NE(runtime.findPath("Made"), nullptr);
 }
 
 TEST_F(SceneLoading, TemplateReferencesReachTheSceneAroundThem) {

@@ -59,16 +59,29 @@ struct BuildState {
         for (auto& inner : nested) inner->forgetSteps(component, field);
     }
 
-    // Resolves references, then lets every component check its declared limits.
-    Result<void> finish() {
-        for (auto& inner : nested)
-            if (auto r = inner->finish(); !r) return r;
-        nested.clear();
+    // Every reference of this build and of the templates inside it that resolves to nothing,
+    // one line each, so that one load (or one validator run) names them all.
+    void resolveReferences(std::string& problems) {
+        for (auto& inner : nested) inner->resolveReferences(problems);
         for (auto& step : deferred)
             if (step)
-                if (auto e = step()) return fail(*e);
+                if (auto e = step()) problems += (problems.empty() ? "" : "\n") + fail(*e).message;
         deferred.clear();
         fieldSteps.clear();
+    }
+
+    // Resolves references, then lets every component check its declared limits.
+    Result<void> finish() {
+        std::string unresolved;
+        resolveReferences(unresolved);
+        if (!unresolved.empty()) return Error{unresolved};
+        return checkLimits();
+    }
+
+    Result<void> checkLimits() {
+        for (auto& inner : nested)
+            if (auto r = inner->checkLimits(); !r) return r;
+        nested.clear();
         for (auto& [component, path] : built) {
             const ComponentType* type = runtime.registry().typeOf(*component);
             if (!type) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/field_codec.hpp"
@@ -145,6 +146,22 @@ TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {
     ASSERT_TRUE(second) << second.error();
     EXPECT_EQ(second.value()->getComponent<Holder>()->target.get(), second.value()->findChild("Pin"));
     EXPECT_EQ(second.value()->getComponent<Holder>()->awakeCount, 1);
+}
+
+TEST_F(SceneLoading, ALoadRefusedForReferencesNamesEveryOneThatResolvesToNothing) {
+    test::ExpectLogError expected;
+    auto r = loadText(R"({"schemaVersion":1,"objects":[{"name":"A","components":[
+        {"type":"Holder","target":"Gone","peer":"A","records":[{"where":"A"},{"where":"Gone/Too"}]}]}]})");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("s.json: at objects[0].components[0].target: expected a reference to an existing object (no "
+                             "object \"Gone\")"),
+              std::string::npos)
+        << r.error();
+    EXPECT_NE(r.error().find("s.json: at objects[0].components[0].records[1].where: expected a reference to an existing "
+                             "object (no object \"Gone/Too\")"),
+              std::string::npos)
+        << r.error();
+    EXPECT_EQ(std::count(r.error().begin(), r.error().end(), '\n'), 1) << "one line each";
 }
 
 TEST_F(SceneLoading, AGeneratedFileSaysSoAndLoadsAsIfItDidNot) {

@@ -203,19 +203,7 @@ Result<void> overrideComponentFields(GameObject& target, const Value& o, BuildSt
     return applyFields(*component, *type, *fields, s, op.key("fields"), {});
 }
 
-// "overrides" on an object made from a template: a list of changes, each aimed by "path"
-// at an object inside the template (the instance's root when absent or ""):
-//   {"path": "Window/Close", "active": false}                          the object's own fields:
-//                                                                      name, tag, layer, active, transform
-//   {"path": "Resume", "component": "Button", "fields": {"onClick": [...]}}
-//                                                                      one component's fields ("index"
-//                                                                      picks the k-th of that type)
-//   {"path": "Body", "components": [...], "children": [...]}          added components and children
-// An entry may combine them; they apply in that order. A field set here replaces the
-// template's value, references included, which resolve only as the scene says. The scene
-// object's own name, active, transform, tag and layer override the template's root, and its
-// "components" and "children" add to it. A path, component or field that names nothing is an
-// error at that override's JSON path.
+// The "overrides" of an object made from a template; scene_builder.hpp says what an entry holds.
 Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s, const JsonPath& p) {
     if (!list.isArray()) return s.fail(p, "an array of overrides");
     for (std::size_t i = 0; i < list.asArray().size(); ++i) {

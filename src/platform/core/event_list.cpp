@@ -88,7 +88,8 @@ std::optional<FieldError> Codec<EventList>::read(EventList& dst, const Value& v,
             call.argument = *arg;
         }
         if (auto e = Codec<Ref<GameObject>>::read(call.target, *target, ctx, bp.key("target"))) return e;
-        if (call.argument && op->argumentLabel == Codec<Ref<GameObject>>::label()) deferArgumentCheck(*call.argument, ctx, bp.key("arg"));
+        if (call.argument && op->argumentLabel == Codec<Ref<GameObject>>::label())
+            deferArgumentCheck(*call.argument, ctx, bp.key("arg"));
         // The target must carry the component once references resolve.
         PersistentCall* bound = &call;
         const std::string pathText = bp.key("target").str();

@@ -14,6 +14,15 @@ namespace {
 
 using levelplay::LevelMap;
 
+// Every file the builder writes says so at its top; loadJsonFile drops the note.
+constexpr const char* kGeneratedNote = "by tools/level_builder from assets/levels/*; do not edit";
+
+std::string generatedText(Value document) {
+    Value::Object fields{{"generated", Value(kGeneratedNote)}};
+    for (auto& field : document.asObject()) fields.push_back(std::move(field));
+    return prettyJson(Value(std::move(fields)));
+}
+
 Value point(glm::vec2 p) { return Value(Value::Array{Value(p.x), Value(p.y)}); }
 
 // What the level carousel shows of a level without building it.
@@ -59,14 +68,14 @@ Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& asse
         if (auto r = checkReferences(map, assetDir); !r) return Error{r.error()};
         const int index = static_cast<int>(i);
         files.push_back({std::filesystem::path("templates") / (layoutName(index) + ".json"),
-                         prettyJson(layoutTemplate(map, index))});
+                         generatedText(layoutTemplate(map, index))});
         carousel.push_back(carouselEntry(map, index));
     }
     const int count = static_cast<int>(maps->size());
-    files.push_back({"templates/LevelLayouts.json", prettyJson(layoutsTemplate(count))});
-    files.push_back({"templates/LevelRecords.json", prettyJson(recordsTemplate(count))});
+    files.push_back({"templates/LevelLayouts.json", generatedText(layoutsTemplate(count))});
+    files.push_back({"templates/LevelRecords.json", generatedText(recordsTemplate(count))});
     files.push_back({"levels/carousel.json",
-                     prettyJson(Value(Value::Object{{"schemaVersion", Value(1)}, {"levels", Value(std::move(carousel))}}))});
+                     generatedText(Value(Value::Object{{"schemaVersion", Value(1)}, {"levels", Value(std::move(carousel))}}))});
     return files;
 }
 

@@ -1,7 +1,10 @@
 // Scene validator: builds every scene of the build list and every template with the game's
 // real component registry, and reports each file that the game would refuse to load or
-// would load only with a logged error (a sound that cannot be read).
+// would load only with a logged error (a sound that cannot be read). Every reference that
+// resolves to nothing ({"ref": ...}, a path string in a reference field, a binding's target or
+// object argument) is reported on its own, with its file and JSON path.
 //   validate_assets [ASSET_DIR]
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -11,6 +14,18 @@
 #include "platform/core/scene_builder.hpp"
 
 namespace {
+
+// A refused build names every reference that resolves to nothing, one per line; each is a
+// problem of its own.
+template <typename Report>
+void reportEachLine(const std::string& message, Report& report) {
+    std::size_t start = 0;
+    while (start <= message.size()) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        if (end > start) report(message.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 int validate(const std::filesystem::path& assets) {
     bayline::RuntimeSettings settings;
@@ -40,7 +55,7 @@ int validate(const std::filesystem::path& assets) {
                 continue;
             }
             auto scene = bayline::buildScene(runtime, doc.value(), file.string(), entry.name, 0);
-            if (!scene) report(scene.error());
+            if (!scene) reportEachLine(scene.error(), report);
         }
     }
     const auto templates = assets / "templates";
@@ -57,7 +72,7 @@ int validate(const std::filesystem::path& assets) {
                 continue;
             }
             auto tree = bayline::buildTemplate(runtime, doc.value(), item.path().string());
-            if (!tree) report(tree.error());
+            if (!tree) reportEachLine(tree.error(), report);
         }
     }
     std::cout << checked << " files checked, " << problems << " refused\n";

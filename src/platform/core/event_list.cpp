@@ -5,6 +5,26 @@
 #include "platform/core/runtime.hpp"
 
 namespace bayline {
+namespace {
+
+// An object argument is looked up only when the control fires, in the scene then active;
+// checking it once the scene's objects exist, against the scene alone, finds a dangling one
+// at load instead of at the click.
+void deferArgumentCheck(const Value& argument, FieldContext& ctx, const JsonPath& p) {
+    Runtime* runtime = &ctx.runtime;
+    Scene* scene = ctx.scene;
+    ctx.defer([runtime, scene, argument, pathText = p.str()]() -> std::optional<FieldError> {
+        FieldContext sceneOnly(*runtime);
+        sceneOnly.scene = scene;
+        Ref<GameObject> found;
+        auto e = Codec<Ref<GameObject>>::read(found, argument, sceneOnly, JsonPath());
+        if (!e) e = sceneOnly.lastDeferredError;
+        if (e) return FieldError{pathText, e->expected};
+        return std::nullopt;
+    });
+}
+
+}  // namespace
 
 void EventList::invoke(const Value& eventValue) const {
     for (const auto& call : calls) {
@@ -68,6 +88,8 @@ std::optional<FieldError> Codec<EventList>::read(EventList& dst, const Value& v,
             call.argument = *arg;
         }
         if (auto e = Codec<Ref<GameObject>>::read(call.target, *target, ctx, bp.key("target"))) return e;
+        if (call.argument && op->argumentLabel == Codec<Ref<GameObject>>::label())
+            deferArgumentCheck(*call.argument, ctx, bp.key("arg"));
         // The target must carry the component once references resolve.
         PersistentCall* bound = &call;
         const std::string pathText = bp.key("target").str();

@@ -23,6 +23,16 @@ struct BuildState {
     // around them, so they resolve when this build finishes, not when they are made.
     std::vector<std::unique_ptr<BuildState>> nested;
 
+    // Which deferred steps each field's value queued. An override that sets the field again
+    // drops the template's steps: they would resolve a value that no longer counts, through
+    // pointers into storage the new value has replaced.
+    struct FieldSteps {
+        const Component* component;
+        std::string field;
+        std::size_t begin, end;
+    };
+    std::vector<FieldSteps> fieldSteps;
+
     BuildState(Runtime& rt, std::string f) : runtime(rt), file(std::move(f)), ctx(rt) { ctx.deferred = &deferred; }
     BuildState(const BuildState&) = delete;
     BuildState& operator=(const BuildState&) = delete;
@@ -33,14 +43,45 @@ struct BuildState {
     [[nodiscard]] Error fail(const JsonPath& path, const std::string& expected) const { return fail(path.str(), expected); }
     [[nodiscard]] Error fail(const FieldError& e) const { return fail(e.path, e.expected); }
 
+    // Reads one field's value, replacing whatever this build or a template inside it set before.
+    std::optional<FieldError> setField(Component& component, const FieldEntry<Component>& field, const Value& value,
+                                       const JsonPath& p) {
+        forgetSteps(component, field.name);
+        const std::size_t begin = deferred.size();
+        auto e = field.set(component, value, ctx, p);
+        fieldSteps.push_back({&component, field.name, begin, deferred.size()});
+        return e;
+    }
+    void forgetSteps(const Component& component, const std::string& field) {
+        for (const auto& steps : fieldSteps)
+            if (steps.component == &component && steps.field == field)
+                for (std::size_t i = steps.begin; i < steps.end; ++i) deferred[i] = nullptr;
+        for (auto& inner : nested) inner->forgetSteps(component, field);
+    }
+
+    // Every reference of this build and of the templates inside it that resolves to nothing,
+    // one line each, so that one load (or one validator run) names them all.
+    void resolveReferences(std::string& problems) {
+        for (auto& inner : nested) inner->resolveReferences(problems);
+        for (auto& step : deferred)
+            if (step)
+                if (auto e = step()) problems += (problems.empty() ? "" : "\n") + fail(*e).message;
+        deferred.clear();
+        fieldSteps.clear();
+    }
+
     // Resolves references, then lets every component check its declared limits.
     Result<void> finish() {
+        std::string unresolved;
+        resolveReferences(unresolved);
+        if (!unresolved.empty()) return Error{unresolved};
+        return checkLimits();
+    }
+
+    Result<void> checkLimits() {
         for (auto& inner : nested)
-            if (auto r = inner->finish(); !r) return r;
+            if (auto r = inner->checkLimits(); !r) return r;
         nested.clear();
-        for (auto& step : deferred)
-            if (auto e = step()) return fail(*e);
-        deferred.clear();
         for (auto& [component, path] : built) {
             const ComponentType* type = runtime.registry().typeOf(*component);
             if (!type) continue;
@@ -82,7 +123,7 @@ Result<void> applyFields(Component& component, const ComponentType& type, const 
         if (!field) return s.fail(p.key(key), fmt::format("a designer-set field of {} (it has no field \"{}\")", type.name, key));
         if (!field->designerSet)
             return s.fail(p.key(key), fmt::format("a designer-set field of {} (\"{}\" is working state)", type.name, key));
-        if (auto e = field->set(component, value, s.ctx, p.key(key))) return s.fail(*e);
+        if (auto e = s.setField(component, *field, value, p.key(key))) return s.fail(*e);
     }
     return {};
 }
@@ -106,10 +147,63 @@ Result<void> addComponents(GameObject& object, const Value& list, BuildState& s,
 
 Result<std::unique_ptr<GameObject>> buildObject(const Value& v, BuildState& s, const JsonPath& p);
 
-// "overrides" on a templated object, each aimed at the root or a child by "path":
-//   {"path": "Body", "component": "MeshRenderer", "index": 0, "fields": {...}}   changes fields
-//   {"path": "Body", "components": [...]}                                         adds components
-//   {"path": "Body", "children": [...]}                                           adds children
+// An object's own fields, the same in a scene object and in an override.
+bool isObjectProperty(std::string_view key) {
+    return key == "name" || key == "tag" || key == "layer" || key == "active" || key == "transform";
+}
+
+Result<void> setObjectProperty(GameObject& object, std::string_view key, const Value& value, BuildState& s,
+                               const JsonPath& p) {
+    if (key == "name") {
+        if (!value.isString()) return s.fail(p, "a string");
+        object.name = value.asString();
+    } else if (key == "tag") {
+        if (!value.isString()) return s.fail(p, "a tag string");
+        object.tag = value.asString();
+    } else if (key == "layer") {
+        if (auto e = Codec<int>::read(object.layer, value, s.ctx, p)) return s.fail(*e);
+        if (object.layer < 0 || object.layer > 31) return s.fail(p, "a layer from 0 to 31");
+    } else if (key == "active") {
+        bool active = true;
+        if (auto e = Codec<bool>::read(active, value, s.ctx, p)) return s.fail(*e);
+        object.setActive(active);
+    } else if (auto e = readTransform(object, value, s, p)) {
+        return s.fail(*e);
+    }
+    return {};
+}
+
+Result<void> addChildren(GameObject& parent, const Value& list, BuildState& s, const JsonPath& p) {
+    if (!list.isArray()) return s.fail(p, "an array of child objects");
+    for (std::size_t i = 0; i < list.asArray().size(); ++i) {
+        auto child = buildObject(list.asArray()[i], s, p.index(i));
+        if (!child) return Error{child.error()};
+        parent.adoptChild(std::move(child).value());
+    }
+    return {};
+}
+
+// One component's fields in an override: {"component": "Button", "index": 0, "fields": {...}}.
+Result<void> overrideComponentFields(GameObject& target, const Value& o, BuildState& s, const JsonPath& op) {
+    const Value* typeName = o.find("component");
+    if (!typeName || !typeName->isString()) return s.fail(op.key("component"), "the type of the component whose fields change");
+    int index = 0;
+    if (const Value* idx = o.find("index")) {
+        if (!idx->asWholeInt() || *idx->asWholeInt() < 0) return s.fail(op.key("index"), "a whole number from 0");
+        index = *idx->asWholeInt();
+    }
+    Component* component = findComponentByType(target, typeName->asString(), index);
+    if (!component)
+        return s.fail(op.key("component"), index == 0 ? fmt::format("a {} component on \"{}\"", typeName->asString(), target.name)
+                                                      : fmt::format("a {} component number {} on \"{}\"", typeName->asString(),
+                                                                    index, target.name));
+    const Value* fields = o.find("fields");
+    if (!fields || !fields->isObject()) return s.fail(op.key("fields"), "an object of field values");
+    const ComponentType* type = s.runtime.registry().typeOf(*component);
+    return applyFields(*component, *type, *fields, s, op.key("fields"), {});
+}
+
+// The "overrides" of an object made from a template; scene_builder.hpp says what an entry holds.
 Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s, const JsonPath& p) {
     if (!list.isArray()) return s.fail(p, "an array of overrides");
     for (std::size_t i = 0; i < list.asArray().size(); ++i) {
@@ -117,42 +211,39 @@ Result<void> applyOverrides(GameObject& object, const Value& list, BuildState& s
         const JsonPath op = p.index(i);
         if (!o.isObject()) return s.fail(op, "an override object");
         GameObject* target = &object;
-        if (const Value* path = o.find("path"); path && path->isString() && !path->asString().empty()) {
-            target = object.findChild(path->asString());
-            if (!target) return s.fail(op.key("path"), fmt::format("a child of the template (no \"{}\")", path->asString()));
+        if (const Value* path = o.find("path")) {
+            if (!path->isString()) return s.fail(op.key("path"), "the path of an object inside the template");
+            if (!path->asString().empty()) target = object.findChild(path->asString());
+            if (!target)
+                return s.fail(op.key("path"), fmt::format("an object inside the template (\"{}\" has no \"{}\")", object.name,
+                                                          path->asString()));
         }
-        const Value* added = o.find("components");
-        const Value* children = o.find("children");
-        if (added || children) {
-            if (o.find("component") || o.find("fields"))
-                return s.fail(op, "either added components and children, or one component's fields");
-            if (added) {
-                if (auto r = addComponents(*target, *added, s, op.key("components")); !r) return r;
-            }
-            if (children) {
-                if (!children->isArray()) return s.fail(op.key("children"), "an array of child objects");
-                for (std::size_t c = 0; c < children->asArray().size(); ++c) {
-                    auto child = buildObject(children->asArray()[c], s, op.key("children").index(c));
-                    if (!child) return Error{child.error()};
-                    target->adoptChild(std::move(child).value());
-                }
-            }
-            continue;
+        bool changes = false;
+        for (const auto& [key, value] : o.asObject()) {
+            if (key == "path" || key == "component" || key == "index" || key == "fields" || key == "components" ||
+                key == "children")
+                continue;
+            if (!isObjectProperty(key))
+                return s.fail(op.key(key), "one of path, name, tag, layer, active, transform, component, index, fields, "
+                                           "components, children");
+            if (auto r = setObjectProperty(*target, key, value, s, op.key(key)); !r) return r;
+            changes = true;
         }
-        const Value* typeName = o.find("component");
-        if (!typeName || !typeName->isString()) return s.fail(op.key("component"), "a component type name");
-        int index = 0;
-        if (const Value* idx = o.find("index")) {
-            if (!idx->asWholeInt() || *idx->asWholeInt() < 0) return s.fail(op.key("index"), "a whole number from 0");
-            index = *idx->asWholeInt();
+        if (o.find("component") || o.find("index") || o.find("fields")) {
+            if (auto r = overrideComponentFields(*target, o, s, op); !r) return r;
+            changes = true;
         }
-        Component* component = findComponentByType(*target, typeName->asString(), index);
-        if (!component)
-            return s.fail(op.key("component"), fmt::format("a {} component on \"{}\"", typeName->asString(), target->name));
-        const Value* fields = o.find("fields");
-        if (!fields || !fields->isObject()) return s.fail(op.key("fields"), "an object of field values");
-        const ComponentType* type = s.runtime.registry().typeOf(*component);
-        if (auto r = applyFields(*component, *type, *fields, s, op.key("fields"), {}); !r) return r;
+        if (const Value* added = o.find("components")) {
+            if (auto r = addComponents(*target, *added, s, op.key("components")); !r) return r;
+            changes = true;
+        }
+        if (const Value* children = o.find("children")) {
+            if (auto r = addChildren(*target, *children, s, op.key("children")); !r) return r;
+            changes = true;
+        }
+        if (!changes)
+            return s.fail(op, "something to change: the object's own fields, a component's fields, or added components "
+                              "or children");
     }
     return {};
 }
@@ -205,27 +296,12 @@ Result<std::unique_ptr<GameObject>> buildObject(const Value& v, BuildState& s, c
     for (const auto& [key, value] : v.asObject()) {
         const JsonPath kp = p.key(key);
         if (key == "name" || key == "template") continue;
-        if (key == "tag") {
-            if (!value.isString()) return s.fail(kp, "a tag string");
-            object->tag = value.asString();
-        } else if (key == "layer") {
-            if (auto e = Codec<int>::read(object->layer, value, s.ctx, kp)) return s.fail(*e);
-            if (object->layer < 0 || object->layer > 31) return s.fail(kp, "a layer from 0 to 31");
-        } else if (key == "active") {
-            bool active = true;
-            if (auto e = Codec<bool>::read(active, value, s.ctx, kp)) return s.fail(*e);
-            object->setActive(active);
-        } else if (key == "transform") {
-            if (auto e = readTransform(*object, value, s, kp)) return s.fail(*e);
+        if (isObjectProperty(key)) {
+            if (auto r = setObjectProperty(*object, key, value, s, kp); !r) return Error{r.error()};
         } else if (key == "components") {
             if (auto r = addComponents(*object, value, s, kp); !r) return Error{r.error()};
         } else if (key == "children") {
-            if (!value.isArray()) return s.fail(kp, "an array of child objects");
-            for (std::size_t i = 0; i < value.asArray().size(); ++i) {
-                auto child = buildObject(value.asArray()[i], s, kp.index(i));
-                if (!child) return child;
-                object->adoptChild(std::move(child).value());
-            }
+            if (auto r = addChildren(*object, value, s, kp); !r) return Error{r.error()};
         } else if (key == "overrides") {
             if (!templateName) return s.fail(kp, "overrides only on an object made from a template");
             if (auto r = applyOverrides(*object, value, s, kp); !r) return Error{r.error()};

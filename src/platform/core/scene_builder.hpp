@@ -1,6 +1,25 @@
 #pragma once
 // Builds objects from scene-file and template values. A malformed file stops the build
-// with one message naming the file, the JSON path of the field and what was expected.
+// with one message naming the file, the JSON path of the field and what was expected; a
+// build whose references do not resolve names every one of them, one line each.
+//
+// An object made from a template ({"name": "PausePanel", "template": "PausePanel"}) is the
+// template's tree, changed by what the scene object says:
+//   - its own name, tag, layer, active and transform replace the template root's;
+//   - its "components" and "children" are added to the root;
+//   - its "overrides" list changes objects inside it, each entry aimed by "path" (the root
+//     when absent or ""):
+//       {"path": "Window", "active": false}       that object's own fields (name, tag,
+//                                                 layer, active, transform)
+//       {"path": "Resume", "component": "Button", "fields": {"onClick": [...]}}
+//                                                 one component's fields; "index" picks the
+//                                                 k-th component of that type
+//       {"path": "Body", "components": [...], "children": [...]}     additions
+//     An entry may combine them (applied in that order). A field set again replaces the
+//     template's value, references included. A path, component or field that names nothing,
+//     or an entry that changes nothing, is an error at that entry's JSON path.
+// Templates may be made of templates; a template's references resolve against its own
+// root first, then against the scene it is placed in.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/core/value.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -144,7 +145,15 @@ Result<Value> loadJsonFile(const std::filesystem::path& file) {
     buffer << in.rdbuf();
     auto parsed = parseJson(buffer.str());
     if (!parsed) return Error{fmt::format("{}: {}", file.string(), parsed.error())};
-    return std::move(parsed).value();
+    Value document = std::move(parsed).value();
+    if (const Value* note = document.find("generated")) {
+        if (!note->isString())
+            return Error{fmt::format("{}: at generated: expected a note naming the tool that writes the file (found {})",
+                                     file.string(), note->typeName())};
+        auto& fields = document.asObject();
+        fields.erase(std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.first == "generated"; }));
+    }
+    return document;
 }
 
 JsonPath JsonPath::key(std::string_view k) const {

@@ -68,6 +68,9 @@ private:
 
 // Parsing JSON text; the error names the byte position and what went wrong.
 [[nodiscard]] Result<Value> parseJson(std::string_view text);
+// A data file. A tool that writes one says so at its top ("generated": "by tools/... ; do
+// not edit"); that note is for people, so it is checked to be text and dropped here, and no
+// reader sees it.
 [[nodiscard]] Result<Value> loadJsonFile(const std::filesystem::path& file);
 // Shortest decimal text that reads back to the same float.
 [[nodiscard]] std::string formatFloat(float f);

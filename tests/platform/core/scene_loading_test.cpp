@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/field_codec.hpp"
@@ -123,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "at objects[0].children[0].name"},
         // Numbers no int can hold are refused, not cast.
         BadCase{"HugeVersion", R"({"schemaVersion":4294967297,"objects":[]})", "at schemaVersion: expected schema version 1"},
+        BadCase{"NoteNotText", R"({"generated": true, "schemaVersion":1,"objects":[]})",
+                "at generated: expected a note naming the tool that writes the file (found a boolean)"},
         BadCase{"HugeRefIndex",
                 R"({"schemaVersion":1,"objects":[{"name":"B","components":[{"type":"Holder"}]},{"name":"A","components":[{"type":"Holder","peer":{"ref":"B","index":1e12}}]}]})",
                 "peer.index: expected a whole number from 0"}),
@@ -143,6 +146,29 @@ TEST_F(SceneLoading, TemplatesInstantiateWithLocalReferencesAndOverrides) {
     ASSERT_TRUE(second) << second.error();
     EXPECT_EQ(second.value()->getComponent<Holder>()->target.get(), second.value()->findChild("Pin"));
     EXPECT_EQ(second.value()->getComponent<Holder>()->awakeCount, 1);
+}
+
+TEST_F(SceneLoading, ALoadRefusedForReferencesNamesEveryOneThatResolvesToNothing) {
+    test::ExpectLogError expected;
+    auto r = loadText(R"({"schemaVersion":1,"objects":[{"name":"A","components":[
+        {"type":"Holder","target":"Gone","peer":"A","records":[{"where":"A"},{"where":"Gone/Too"}]}]}]})");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("s.json: at objects[0].components[0].target: expected a reference to an existing object (no "
+                             "object \"Gone\")"),
+              std::string::npos)
+        << r.error();
+    EXPECT_NE(r.error().find("s.json: at objects[0].components[0].records[1].where: expected a reference to an existing "
+                             "object (no object \"Gone/Too\")"),
+              std::string::npos)
+        << r.error();
+    EXPECT_EQ(std::count(r.error().begin(), r.error().end(), '\n'), 1) << "one line each";
+}
+
+TEST_F(SceneLoading, AGeneratedFileSaysSoAndLoadsAsIfItDidNot) {
+    write("templates/Made.json", R"({"generated": "by tools/x; do not edit", "schemaVersion": 1, "object": {"name": "Made"}})");
+    auto loaded = loadText(R"({"generated": "by tools/x", "schemaVersion": 1, "objects": [{"template": "Made"}]})");
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_NE(runtime.findPath("Made"), nullptr);
 }
 
 TEST_F(SceneLoading, TemplateReferencesReachTheSceneAroundThem) {
@@ -168,20 +194,101 @@ TEST_F(SceneLoading, OverridesAddComponentsAndChildrenInsideATemplate) {
     ASSERT_TRUE(loadText(R"({"schemaVersion":1,"objects":[{"name":"Other"},
         {"template":"Rig","overrides":[
           {"path":"Arm","components":[{"type":"Holder","count":3,"target":"Other"}]},
-          {"path":"Arm","children":[{"name":"Hand"}]}]}]})"));
+          {"path":"Arm","children":[{"name":"Hand"}],"active":false}]}]})"));
     GameObject* arm = runtime.findPath("Rig/Arm");
     ASSERT_NE(arm, nullptr);
     ASSERT_NE(arm->getComponent<Holder>(), nullptr);
     EXPECT_EQ(arm->getComponent<Holder>()->count, 3);
     EXPECT_EQ(arm->getComponent<Holder>()->target.get(), runtime.findPath("Other")) << "scene paths from the scene file";
     EXPECT_NE(runtime.findPath("Rig/Arm/Hand"), nullptr);
-
-    test::ExpectLogError expected;
-    auto mixed = loadText(R"({"schemaVersion":1,"objects":[{"template":"Rig","overrides":[
-        {"path":"Arm","components":[],"component":"Holder","fields":{}}]}]})");
-    ASSERT_FALSE(mixed);
-    EXPECT_NE(mixed.error().find("objects[0].overrides[0]: expected either added components"), std::string::npos) << mixed.error();
+    EXPECT_FALSE(arm->activeSelf()) << "one entry may change the object and add to it";
 }
+
+class TemplateOverrides : public SceneLoading {
+protected:
+    TemplateOverrides() {
+        write("templates/Panel.json", R"({"schemaVersion":1,"object":{"name":"Panel","children":[
+            {"name":"Window","transform":{"position":[1,2,3],"scale":[2,2,2]},"children":[
+              {"name":"Close","components":[{"type":"Holder","count":1,"target":"Window","records":[
+                {"label":"a","where":"Window"},{"label":"b","where":"Window/Close"},{"label":"c","where":"Window"}]}]}]}]}})");
+    }
+};
+
+TEST_F(TemplateOverrides, ChangeTheRootAndObjectsInsideByPath) {
+    auto loaded = loadText(R"({"schemaVersion":1,"objects":[{"name":"Canvas","children":[
+        {"name":"Pause","template":"Panel","active":false,"transform":{"position":[0,5,0]},"overrides":[
+          {"path":"Window","active":false,"tag":"Dialog","transform":{"position":[7,8,9]}},
+          {"path":"Window/Close","component":"Holder","fields":{"count":4}},
+          {"path":"","layer":5}]}]}]})");
+    ASSERT_TRUE(loaded) << loaded.error();
+    GameObject* pause = runtime.findPath("Canvas/Pause");
+    ASSERT_NE(pause, nullptr) << "the scene names the instance";
+    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_EQ(pause->layer, 5);
+    EXPECT_EQ(pause->transform().localPosition, glm::vec3(0, 5, 0));
+    GameObject* window = runtime.findPath("Canvas/Pause/Window");
+    EXPECT_FALSE(window->activeSelf());
+    EXPECT_EQ(window->tag, "Dialog");
+    EXPECT_EQ(window->transform().localPosition, glm::vec3(7, 8, 9));
+    EXPECT_EQ(window->transform().localScale, glm::vec3(2, 2, 2)) << "what the override leaves out stays as the template says";
+    auto* holder = runtime.findPath("Canvas/Pause/Window/Close")->getComponent<Holder>();
+    EXPECT_EQ(holder->count, 4);
+    EXPECT_EQ(holder->target.get(), window) << "the template's own references still resolve";
+}
+
+// The template's records name its own objects; the scene replaces them with fewer that name
+// scene objects, and one the template's names could never reach.
+TEST_F(TemplateOverrides, AReferenceFieldSetAgainResolvesOnlyAsTheSceneSays) {
+    write("templates/Dangling.json", R"({"schemaVersion":1,"object":{"name":"Dangling","components":[
+        {"type":"Holder","target":"Nowhere","records":[{"where":"Nowhere"},{"where":"Nowhere"},{"where":"Nowhere"}]}]}})");
+    auto loaded = loadText(R"({"schemaVersion":1,"objects":[{"name":"Other"},
+        {"name":"Pause","template":"Panel","overrides":[
+          {"path":"Window/Close","component":"Holder","fields":{"records":[{"label":"x","where":"Other"}],"target":"Other"}}]},
+        {"template":"Dangling","overrides":[{"component":"Holder","fields":{"target":null,"records":[]}}]}]})");
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto* holder = runtime.findPath("Pause/Window/Close")->getComponent<Holder>();
+    ASSERT_EQ(holder->records.size(), 1u);
+    EXPECT_EQ(holder->records[0].label, "x");
+    EXPECT_EQ(holder->records[0].where.get(), runtime.findPath("Other"));
+    EXPECT_EQ(holder->target.get(), runtime.findPath("Other"));
+    auto* emptied = runtime.findPath("Dangling")->getComponent<Holder>();
+    EXPECT_FALSE(emptied->target);
+    EXPECT_TRUE(emptied->records.empty());
+}
+
+struct BadOverride {
+    const char* name;
+    const char* overrides;
+    const char* expected;   // after "s.json: at objects[0].overrides"
+};
+
+class OverrideErrors : public TemplateOverrides, public ::testing::WithParamInterface<BadOverride> {};
+
+TEST_P(OverrideErrors, NameTheOverrideThatNamesNothing) {
+    test::ExpectLogError expected;
+    auto r = loadText(fmt::format(R"({{"schemaVersion":1,"objects":[{{"template":"Panel","overrides":{}}}]}})",
+                                  GetParam().overrides));
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find(std::string("s.json: at objects[0].overrides") + GetParam().expected), std::string::npos)
+        << r.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverrideErrors, ::testing::Values(
+    BadOverride{"NoSuchPath", R"([{"path":"Window/Clsoe","active":false}])",
+                R"([0].path: expected an object inside the template ("Panel" has no "Window/Clsoe"))"},
+    BadOverride{"NoSuchComponent", R"([{"path":"Window","component":"Holder","fields":{}}])",
+                R"([0].component: expected a Holder component on "Window")"},
+    BadOverride{"NoSecondComponent", R"([{"path":"Window/Close","component":"Holder","index":1,"fields":{}}])",
+                R"([0].component: expected a Holder component number 1 on "Close")"},
+    BadOverride{"NoSuchField", R"([{"path":"Window/Close","component":"Holder","fields":{"cuont":2}}])",
+                R"([0].fields.cuont: expected a designer-set field of Holder (it has no field "cuont"))"},
+    BadOverride{"FieldsWithoutComponent", R"([{"path":"Window/Close","fields":{"count":2}}])",
+                "[0].component: expected the type of the component whose fields change"},
+    BadOverride{"UnknownKey", R"([{"path":"Window","actve":false}])", "[0].actve: expected one of path, name, tag"},
+    BadOverride{"NothingToChange", R"([{"active":true},{"path":"Window"}])", "[1]: expected something to change"},
+    BadOverride{"BadValue", R"([{"path":"Window","transform":{"position":[1,2]}}])", "[0].transform.position"},
+    BadOverride{"NotAList", R"({"path":"Window"})", ": expected an array of overrides"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoading, BuildListLoadsReplaceTheSceneAndKeepMarkedObjects) {
     write("scenes/a.json", R"({"schemaVersion":1,"objects":[{"name":"OnlyInA"},{"name":"Keeper"}]})");

@@ -1,10 +1,12 @@
 // Scene validator: builds every scene of the build list and every template with the game's
-// real component registry, and reports each file that the game would refuse to load or
-// would load only with a logged error (a sound that cannot be read).
+// real component registry, reads every other data file (data_files.hpp), and reports each
+// file that the game would refuse to load or would load only with a logged error (a sound
+// that cannot be read).
 //   validate_assets [ASSET_DIR]
 #include <filesystem>
 #include <iostream>
 
+#include "data_files.hpp"
 #include "game_modules.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
@@ -60,6 +62,7 @@ int validate(const std::filesystem::path& assets) {
             if (!tree) report(tree.error());
         }
     }
+    checked += bayline::tools::checkDataFiles(runtime, report);
     std::cout << checked << " files checked, " << problems << " refused\n";
     return problems == 0 ? 0 : 1;
 }

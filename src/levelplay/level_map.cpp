@@ -17,7 +17,7 @@ constexpr float kDegPerRad = 57.29577951308232f;
 class Problems {
 public:
     void add(std::string path, std::string expected) { list_.push_back({std::move(path), std::move(expected)}); }
-    // Numbers the map's geometry divides by or turns: a float beyond range reads as infinite.
+    // A number beyond float's range reads as infinity, which no heading or length may be.
     void finite(float value, const std::string& path) {
         if (!std::isfinite(value)) add(path, "a finite number");
     }
@@ -25,7 +25,8 @@ public:
         if (!(std::isfinite(value) && value > 0.0f)) add(path, "a number above 0");
     }
     void size(glm::vec2 value, const std::string& path) {
-        if (!(value.x > 0.0f && value.y > 0.0f)) add(path, "a width and a length above 0");
+        if (!(std::isfinite(value.x) && std::isfinite(value.y) && value.x > 0.0f && value.y > 0.0f))
+            add(path, "a width and a length above 0");
     }
     void segment(const MapSegment& s, const std::string& path) {
         if (glm::length(s.to - s.from) < 0.01f) add(path + ".to", "a point apart from \"from\"");

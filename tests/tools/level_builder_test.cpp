@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
     BadMap{"START", R"("start": {"at": [0, 0], "heading": 1e300},)", "level_01.json: at start.heading: expected a finite number"},
     BadMap{"BAY", R"("bay": {"at": [0]},)", "level_01.json: at bay.at: expected an array of 2 numbers"},
     BadMap{"BAY", R"("bay": {"at": [0, 20], "size": [0, 6]},)", "level_01.json: at bay.size: expected a width and a length above 0"},
+    BadMap{"BAY", R"("bay": {"at": [0, 20], "size": [3, 1e300]},)", "level_01.json: at bay.size: expected a width and a length above 0"},
     BadMap{"BAY", R"("bay": {"at": [0, 20], "stopAt": "side"},)", "level_01.json: at bay.stopAt: expected one of front, back"},
     BadMap{"BAY", R"("bay": {"at": [0, 20], "colour": 1},)", "level_01.json: at bay.colour: expected a known field"},
     BadMap{"BAY", R"("bay": [0, 20],)", "level_01.json: at bay: expected an object"},

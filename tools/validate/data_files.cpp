@@ -11,6 +11,7 @@
 #include "platform/core/data_file.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/material.hpp"
+#include "platform/render/texture.hpp"
 
 namespace bayline::tools {
 namespace {
@@ -51,6 +52,7 @@ int checkDataFiles(Runtime& runtime, const std::function<void(const std::string&
     }
     checked += loadEach<render::Material>(runtime, "materials", report);
     checked += loadEach<AnimationClip>(runtime, "animations", report);
+    checked += loadEach<render::RenderTexture>(runtime, "render_textures", report);
     return checked;
 }
 

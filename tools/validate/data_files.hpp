@@ -1,7 +1,7 @@
 #pragma once
 // The shipped data files other than scenes and templates, each read through readDataFile
 // (platform/core/data_file.hpp) as the game reads it: level maps, the level carousel,
-// materials and animation clips.
+// materials, animation clips and render textures.
 #include <functional>
 #include <string>
 

@@ -33,16 +33,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/field_declarations.hpp"
 #include "platform/core/result.hpp"
-
-namespace bayline {
-class Value;
-}
 
 namespace bayline::levelplay {
 
@@ -178,8 +175,9 @@ struct LevelMap {
 [[nodiscard]] glm::vec2 headingDirection(float headingDeg);   // unit [x, z]
 [[nodiscard]] float headingOf(glm::vec2 direction);           // degrees
 
-// A malformed map is refused with the file, the JSON path of the field and what was
-// expected ("level_03.json: at bay.size: expected a width and a length above 0").
+// A map through readDataFile, named by its file name (LevelMap::file). A malformed map is
+// refused with the file, the JSON path of the field and what was expected
+// (".../level_03.json: at bay.size: expected a width and a length above 0").
 [[nodiscard]] Result<LevelMap> loadLevelMap(const std::filesystem::path& file);
 
 // Maps are named by the level shown to the player: index 0 is level_01.json.

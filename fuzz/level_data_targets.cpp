@@ -9,6 +9,7 @@
 #include "layout_template.hpp"
 #include "levelplay/level_map.hpp"
 #include "menus/carousel_data.hpp"
+#include "platform/core/data_file.hpp"
 #include "platform/core/scene_builder.hpp"
 #include "platform/core/value.hpp"
 
@@ -26,7 +27,7 @@ constexpr int kLastLevelIndex = 49;
 int levelMap(const std::uint8_t* data, std::size_t size) {
     auto document = parse(data, size);
     if (!document) return 0;
-    auto map = levelplay::parseLevelMap(document.value(), "level_50.json");
+    auto map = readDataDocument<levelplay::LevelMap>(document.value(), "level_50.json");
     if (!map) return 0;
     Value layout = tools::layoutTemplate(map.value(), kLastLevelIndex);
     (void)layout.toJson();
@@ -41,7 +42,7 @@ int levelMap(const std::uint8_t* data, std::size_t size) {
 int carouselData(const std::uint8_t* data, std::size_t size) {
     auto document = parse(data, size);
     if (!document) return 0;
-    auto levels = menus::parseCarouselLevels(document.value(), "carousel.json");
+    auto levels = readDataDocument<menus::CarouselLevels>(document.value(), "carousel.json");
     if (!levels) return 0;
     for (const menus::CarouselLevel& level : levels->levels) {
         (void)menus::levelDetails(level);

@@ -24,71 +24,127 @@
 // The bay's heading is the way the parked car faces. "stopAt" says which end of the bay
 // the car drives towards as it parks: "front" (nose first, the default) or "back"
 // (reversing in). Every list may be left out; name, lot, start, bay and solution may not.
+//
+// Each struct below is the record of one part of the file (data_file.hpp): its members are
+// the file's keys, a record that extends another (a bay is a pose with a size) has the
+// other's keys too.
+#include <array>
+#include <concepts>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/result.hpp"
-
-namespace bayline {
-class Value;
-}
 
 namespace bayline::levelplay {
 
+enum class StopAt { Front, Back };
+enum class LineColor { White, Yellow };
+enum class Drive { Forward, Reverse };
+
 struct MapPose {
     glm::vec2 at{0.0f};
-    float headingDeg = 0.0f;
+    float heading = 0.0f;   // degrees
+
+    template <typename Owner>
+        requires std::derived_from<Owner, MapPose>
+    static void describeFields(FieldList<Owner>& f) {
+        f.required("at", &MapPose::at).field("heading", &MapPose::heading);
+    }
 };
 
-struct MapBay {
-    MapPose pose;
+struct MapBay : MapPose {
     glm::vec2 size{3.2f, 6.0f};   // width across, length along the heading
-    bool stopAtFront = true;
+    StopAt stopAt = StopAt::Front;
+
+    static void describeFields(FieldListOf<MapBay> auto& f) {
+        MapPose::describeFields(f);
+        f.field("size", &MapBay::size).field("stopAt", &MapBay::stopAt);
+    }
+};
+
+struct MapLot {
+    glm::vec2 center{0.0f};
+    glm::vec2 size{30.0f, 60.0f};
+
+    static void describeFields(FieldListOf<MapLot> auto& f) {
+        f.field("center", &MapLot::center).required("size", &MapLot::size);
+    }
 };
 
 struct MapSegment {
     glm::vec2 from{0.0f};
     glm::vec2 to{0.0f};
+
+    template <typename Owner>
+        requires std::derived_from<Owner, MapSegment>
+    static void describeFields(FieldList<Owner>& f) {
+        f.required("from", &MapSegment::from).required("to", &MapSegment::to);
+    }
 };
 
-struct MapLine {
-    MapSegment segment;
-    bool yellow = false;
+struct MapLine : MapSegment {
+    LineColor color = LineColor::White;
+
+    static void describeFields(FieldListOf<MapLine> auto& f) {
+        MapSegment::describeFields(f);
+        f.field("color", &MapLine::color);
+    }
 };
 
-struct MapWall {
-    MapSegment segment;
+struct MapWall : MapSegment {
     float height = 1.2f;
     float thickness = 0.3f;
+
+    static void describeFields(FieldListOf<MapWall> auto& f) {
+        MapSegment::describeFields(f);
+        f.field("height", &MapWall::height).field("thickness", &MapWall::thickness);
+    }
 };
 
-struct MapMover {
-    MapPose pose;
+struct MapMover : MapPose {
     std::string clip;   // an animation under assets/animations/
+
+    static void describeFields(FieldListOf<MapMover> auto& f) {
+        MapPose::describeFields(f);
+        f.required("clip", &MapMover::clip);
+    }
 };
 
-struct MapCheckpoint {
-    MapPose pose;
+struct MapCheckpoint : MapPose {
     float width = 6.0f;
+
+    static void describeFields(FieldListOf<MapCheckpoint> auto& f) {
+        MapPose::describeFields(f);
+        f.field("width", &MapCheckpoint::width);
+    }
 };
 
 struct SolutionLeg {
-    bool reverse = false;
+    Drive drive = Drive::Forward;
     std::optional<float> speed;         // m/s; the driver's own default when absent
-    std::vector<glm::vec2> points;      // waypoints in driving order
+    std::vector<glm::vec2> to;          // waypoints in driving order
+
+    [[nodiscard]] bool reverse() const { return drive == Drive::Reverse; }
+
+    static void describeFields(FieldListOf<SolutionLeg> auto& f) {
+        f.required("drive", &SolutionLeg::drive).field("speed", &SolutionLeg::speed).required("to", &SolutionLeg::to);
+    }
 };
 
 struct LevelMap {
+    static constexpr SchemaVersion kSchemaVersion{1};
+
     std::string file;                   // where it was read from, for messages
     std::string name;
     std::string description;
     int difficulty = 1;                 // 1 (easiest) .. 10
-    glm::vec2 lotCenter{0.0f};
-    glm::vec2 lotSize{30.0f, 60.0f};
+    MapLot lot;
     MapPose start;
     MapBay bay;
     std::vector<MapPose> slots;
@@ -100,15 +156,28 @@ struct LevelMap {
     std::vector<MapMover> movers;
     std::vector<MapCheckpoint> checkpoints;
     std::vector<SolutionLeg> solution;
+
+    static void describeFields(FieldListOf<LevelMap> auto& f) {
+        f.required("name", &LevelMap::name).field("description", &LevelMap::description);
+        f.field("difficulty", &LevelMap::difficulty).required("lot", &LevelMap::lot);
+        f.required("start", &LevelMap::start).required("bay", &LevelMap::bay);
+        f.field("slots", &LevelMap::slots).field("lines", &LevelMap::lines).field("walls", &LevelMap::walls);
+        f.field("kerbs", &LevelMap::kerbs).field("cars", &LevelMap::cars).field("cones", &LevelMap::cones);
+        f.field("movers", &LevelMap::movers).field("checkpoints", &LevelMap::checkpoints);
+        f.required("solution", &LevelMap::solution);
+    }
 };
+
+// What the field types cannot say: sizes above 0, segments of some length, a solution.
+[[nodiscard]] std::vector<FieldError> validate(const LevelMap& map);
 
 // Ground-plane helpers shared by the builder and the driver.
 [[nodiscard]] glm::vec2 headingDirection(float headingDeg);   // unit [x, z]
 [[nodiscard]] float headingOf(glm::vec2 direction);           // degrees
 
-// A malformed map is refused with the file, the JSON path of the field and what was
-// expected ("level_03.json: at bay.size: expected [width, length] ...").
-[[nodiscard]] Result<LevelMap> parseLevelMap(const Value& document, const std::string& file);
+// A map through readDataFile, named by its file name (LevelMap::file). A malformed map is
+// refused with the file, the JSON path of the field and what was expected
+// (".../level_03.json: at bay.size: expected a width and a length above 0").
 [[nodiscard]] Result<LevelMap> loadLevelMap(const std::filesystem::path& file);
 
 // Maps are named by the level shown to the player: index 0 is level_01.json.
@@ -117,3 +186,24 @@ struct LevelMap {
 [[nodiscard]] Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder);
 
 }  // namespace bayline::levelplay
+
+namespace bayline {
+template <>
+struct EnumNames<levelplay::StopAt> {
+    static constexpr std::array<std::pair<levelplay::StopAt, const char*>, 2> entries{{
+        {levelplay::StopAt::Front, "front"}, {levelplay::StopAt::Back, "back"},
+    }};
+};
+template <>
+struct EnumNames<levelplay::LineColor> {
+    static constexpr std::array<std::pair<levelplay::LineColor, const char*>, 2> entries{{
+        {levelplay::LineColor::White, "white"}, {levelplay::LineColor::Yellow, "yellow"},
+    }};
+};
+template <>
+struct EnumNames<levelplay::Drive> {
+    static constexpr std::array<std::pair<levelplay::Drive, const char*>, 2> entries{{
+        {levelplay::Drive::Forward, "forward"}, {levelplay::Drive::Reverse, "reverse"},
+    }};
+};
+}  // namespace bayline

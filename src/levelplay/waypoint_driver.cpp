@@ -113,10 +113,10 @@ void WaypointDriver::watchLevel() {
 void WaypointDriver::beginLeg(const CarState& car) {
     const SolutionLeg& leg = legs_[leg_];
     path_.assign(1, car.position);
-    path_.insert(path_.end(), leg.points.begin(), leg.points.end());
+    path_.insert(path_.end(), leg.to.begin(), leg.to.end());
     along_.assign(1, 0.0f);
     for (std::size_t i = 1; i < path_.size(); ++i) along_.push_back(along_.back() + glm::length(path_[i] - path_[i - 1]));
-    if (car.reverseGear != leg.reverse) {
+    if (car.reverseGear != leg.reverse()) {
         phase_ = Phase::Shifting;
         shiftFrames_ = 0;
     } else {
@@ -137,7 +137,7 @@ void WaypointDriver::drive(const CarState& car) {
             return;
         }
         setKey("Down", false);
-        if (car.reverseGear == leg.reverse) {
+        if (car.reverseGear == leg.reverse()) {
             setKey("R", false);
             phase_ = Phase::Driving;
             return;
@@ -176,7 +176,7 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
-    holdSteer(leg.reverse ? reverseSteer(car) : forwardSteer(car));
+    holdSteer(leg.reverse() ? reverseSteer(car) : forwardSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
     wanted = trafficSpeed(s, wanted);
     holdSpeed(car, wanted);
@@ -277,7 +277,7 @@ float WaypointDriver::pathCurvature(float s) const {
 }
 
 float WaypointDriver::targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const {
-    const float cruise = leg.speed.value_or(leg.reverse ? settings_.reverseSpeed : settings_.cruiseSpeed);
+    const float cruise = leg.speed.value_or(leg.reverse() ? settings_.reverseSpeed : settings_.cruiseSpeed);
     const float endSpeed = lastLeg ? settings_.parkingSpeed : 0.3f;
     const float planned = std::sqrt(endSpeed * endSpeed + 2.0f * settings_.braking * std::max(remaining, 0.0f));
     return std::min(cruise, planned);
@@ -345,7 +345,7 @@ float WaypointDriver::trafficSpeed(float s, float wanted) {
 }
 
 void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
-    const bool reverse = legs_[leg_].reverse;
+    const bool reverse = legs_[leg_].reverse();
     const float v = reverse ? -car.forwardSpeed : car.forwardSpeed;
     if (wanted <= 0.01f || v < -kRollingBackwards) {
         setKey("Up", false);

@@ -6,15 +6,14 @@
 //     "checkpoints": 0, "reverseLegs": 0, ...}]}
 // Fields the carousel does not show (bay, lot) are ignored.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/result.hpp"
 
 namespace bayline {
 class Assets;
-class Value;
 }
 
 namespace bayline::menus {
@@ -28,15 +27,28 @@ struct CarouselLevel {
     int movingObstacles = 0;
     int checkpoints = 0;
     int reverseLegs = 0;
+
+    static void describeFields(FieldListOf<CarouselLevel> auto& f) {
+        f.required("index", &CarouselLevel::index).field("name", &CarouselLevel::name);
+        f.field("description", &CarouselLevel::description).field("difficulty", &CarouselLevel::difficulty);
+        f.field("obstacles", &CarouselLevel::obstacles).field("movingObstacles", &CarouselLevel::movingObstacles);
+        f.field("checkpoints", &CarouselLevel::checkpoints).field("reverseLegs", &CarouselLevel::reverseLegs);
+        f.ignoreUnknownFields();
+    }
 };
 
 struct CarouselLevels {
+    static constexpr SchemaVersion kSchemaVersion{1};
     std::vector<CarouselLevel> levels;
     [[nodiscard]] const CarouselLevel* find(int index) const;
+
+    static void describeFields(FieldListOf<CarouselLevels> auto& f) {
+        f.required("levels", &CarouselLevels::levels).ignoreUnknownFields();
+    }
 };
 
-// A malformed document is refused with the file, the JSON path and what was expected.
-[[nodiscard]] Result<CarouselLevels> parseCarouselLevels(const Value& document, const std::string& file);
+// Read through readDataFile (data_file.hpp): indices and counts from 0.
+[[nodiscard]] std::vector<FieldError> validate(const CarouselLevels& data);
 
 // The shipped data, read once per asset set; a missing or bad file is logged once and
 // gives no levels.

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "menus/carousel_data.hpp"
-#include "platform/core/value.hpp"
+#include "platform/core/data_file.hpp"
 
 namespace bayline::menus {
 namespace {
 
+Result<CarouselLevels> read(std::string_view text) {
+    auto document = parseJson(text);
+    if (!document) return Error{document.error()};
+    return readDataDocument<CarouselLevels>(document.value(), "carousel.json");
+}
+
 TEST(CarouselData, ReadsTheLevelsAndIgnoresWhatCardsDoNotShow) {
-    auto doc = parseJson(R"({"schemaVersion": 1, "levels": [
+    auto levels = read(R"({"schemaVersion": 1, "builtBy": "level_builder", "levels": [
         {"index": 0, "layout": "Level_01", "name": "First Bay", "description": "Straight in.", "difficulty": 1,
          "bay": {"at": [0, 22]}, "obstacles": 0},
         {"index": 1, "name": "Back It In", "difficulty": 4, "reverseLegs": 1, "checkpoints": 2}]})");
-    ASSERT_TRUE(doc);
-    auto levels = parseCarouselLevels(doc.value(), "carousel.json");
     ASSERT_TRUE(levels) << levels.error();
     ASSERT_EQ(levels->levels.size(), 2u);
     EXPECT_EQ(levels->find(1)->name, "Back It In");
@@ -25,18 +29,25 @@ TEST(CarouselData, ReadsTheLevelsAndIgnoresWhatCardsDoNotShow) {
 
 TEST(CarouselData, RefusesBadFilesWithThePlaceOfTheFault) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"([])", "carousel.json: at (top)"},
-        {R"({"schemaVersion": 2, "levels": []})", "at schemaVersion: expected 1"},
-        {R"({"schemaVersion": 1})", "at levels: expected an array"},
-        {R"({"schemaVersion": 1, "levels": [{"name": "x"}]})", "at levels[0].index"},
-        {R"({"schemaVersion": 1, "levels": [{"index": 0, "difficulty": "hard"}]})", "at levels[0].difficulty"},
-        {R"({"schemaVersion": 1, "levels": [{"index": 0, "checkpoints": 1.5}]})", "at levels[0].checkpoints"},
+        {R"([])", "carousel.json: at (top): expected an object"},
+        {R"({"levels": []})", "at schemaVersion: expected schema version 1"},
+        {R"({"schemaVersion": 2, "levels": []})", "at schemaVersion: expected schema version 1"},
+        {R"({"schemaVersion": 1})", "at levels: expected a value (the field is required)"},
+        {R"({"schemaVersion": 1, "levels": {}})", "at levels: expected an array"},
+        {R"({"schemaVersion": 1, "levels": [3]})", "at levels[0]: expected an object"},
+        {R"({"schemaVersion": 1, "levels": [{"name": "x"}]})", "at levels[0].index: expected a value"},
+        {R"({"schemaVersion": 1, "levels": [{"index": -1}]})", "at levels[0].index: expected the level index"},
+        {R"({"schemaVersion": 1, "levels": [{"index": 0, "difficulty": "hard"}]})", "at levels[0].difficulty: expected a whole number"},
+        {R"({"schemaVersion": 1, "levels": [{"index": 0, "checkpoints": 1.5}]})", "at levels[0].checkpoints: expected a whole number"},
+        {R"({"schemaVersion": 1, "levels": [{"index": 0, "obstacles": -2}]})", "at levels[0].obstacles: expected a whole number from 0"},
+        {R"({"schemaVersion": 1, "levels": [{"index": 0, "reverseLegs": 2000000}]})",
+         "at levels[0].reverseLegs: expected a whole number from 0"},
+        {R"({"schemaVersion": 1, "levels": [{"index": 0, "movingObstacles": 1e10}]})", "at levels[0].movingObstacles"},
         {R"({"schemaVersion": 1, "levels": [{"index": 0, "name": 3}]})", "at levels[0].name: expected a string"},
+        {R"({"schemaVersion": 1, "levels": [{"index": 0, "description": null}]})", "at levels[0].description: expected a string"},
     };
     for (const auto& [text, message] : cases) {
-        auto doc = parseJson(text);
-        ASSERT_TRUE(doc) << text;
-        auto levels = parseCarouselLevels(doc.value(), "carousel.json");
+        auto levels = read(text);
         ASSERT_FALSE(levels) << text;
         EXPECT_NE(levels.error().find(message), std::string::npos) << levels.error();
     }

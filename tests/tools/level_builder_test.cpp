@@ -48,7 +48,7 @@ TEST(LevelBuilder, ShipsFiftyLevelsEachWithASolution) {
 
 // Each case swaps one part of a valid map for a bad one.
 struct BadMap {
-    const char* part;      // "BAY", "EXTRA" or "SOLUTION"
+    const char* part;      // "HEAD", "LOT", "START", "BAY", "EXTRA" or "SOLUTION"
     const char* text;
     const char* message;   // expected in the error
 };
@@ -58,11 +58,13 @@ class LevelMapErrors : public ::testing::TestWithParam<BadMap> {};
 TEST_P(LevelMapErrors, NameTheFileAndTheField) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.path() / "levels");
-    std::string text = R"({"schemaVersion": 1, "name": "Test", "lot": {"size": [20, 40]}, "start": {"at": [0, 0]},
-        BAY EXTRA "solution": SOLUTION})";
+    std::string text = R"({HEAD LOT START BAY EXTRA "solution": SOLUTION})";
     auto put = [&](const std::string& part, const std::string& valid) {
         text.replace(text.find(part), part.size(), GetParam().part == part ? GetParam().text : valid);
     };
+    put("HEAD", R"("schemaVersion": 1, "name": "Test",)");
+    put("LOT", R"("lot": {"size": [20, 40]},)");
+    put("START", R"("start": {"at": [0, 0]},)");
     put("BAY", R"("bay": {"at": [0, 20]},)");
     put("EXTRA", "");
     put("SOLUTION", R"([{"drive": "forward", "to": [[0, 20]]}])");
@@ -73,18 +75,57 @@ TEST_P(LevelMapErrors, NameTheFileAndTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
-    BadMap{"BAY", R"("bay": {"at": [0]},)", "level_01.json: at bay.at: expected [x, z]"},
+    BadMap{"HEAD", R"("name": "Test",)", "level_01.json: at schemaVersion: expected schema version 1"},
+    BadMap{"HEAD", R"("schemaVersion": 2, "name": "Test",)", "level_01.json: at schemaVersion: expected schema version 1"},
+    BadMap{"HEAD", R"("schemaVersion": 1,)", "level_01.json: at name: expected a value (the field is required)"},
+    BadMap{"HEAD", R"("schemaVersion": 1, "name": "",)", "level_01.json: at name: expected the level's name"},
+    BadMap{"HEAD", R"("schemaVersion": 1, "name": 3,)", "level_01.json: at name: expected a string"},
+    BadMap{"HEAD", R"("schemaVersion": 1, "name": "Test", "description": [],)", "level_01.json: at description: expected a string"},
+    BadMap{"HEAD", R"("schemaVersion": 1, "name": "Test", "author": "me",)", "level_01.json: at author: expected a known field"},
+    BadMap{"HEAD", R"("schemaVersion": 1, "name": "Test", "difficulty": 2.5,)", "level_01.json: at difficulty: expected a whole number"},
+    BadMap{"EXTRA", R"("difficulty": 11,)", "level_01.json: at difficulty: expected a whole number from 1 to 10"},
+    BadMap{"LOT", "", "level_01.json: at lot: expected a value (the field is required)"},
+    BadMap{"LOT", R"("lot": {"center": [0, 0]},)", "level_01.json: at lot.size: expected a value (the field is required)"},
+    BadMap{"LOT", R"("lot": {"size": [0, 40]},)", "level_01.json: at lot.size: expected a width and a length above 0"},
+    BadMap{"LOT", R"("lot": {"size": [20, 40], "paint": 1},)", "level_01.json: at lot.paint: expected a known field"},
+    BadMap{"START", "", "level_01.json: at start: expected a value (the field is required)"},
+    BadMap{"START", R"("start": {"heading": 0},)", "level_01.json: at start.at: expected a value (the field is required)"},
+    BadMap{"START", R"("start": {"at": [0, 0], "heading": "north"},)", "level_01.json: at start.heading: expected a number"},
+    BadMap{"START", R"("start": {"at": [0, 0], "heading": 1e300},)", "level_01.json: at start.heading: expected a finite number"},
+    BadMap{"BAY", R"("bay": {"at": [0]},)", "level_01.json: at bay.at: expected an array of 2 numbers"},
     BadMap{"BAY", R"("bay": {"at": [0, 20], "size": [0, 6]},)", "level_01.json: at bay.size: expected a width and a length above 0"},
-    BadMap{"BAY", R"("bay": {"at": [0, 20], "stopAt": "side"},)", "level_01.json: at bay.stopAt: expected \"front\" or \"back\""},
-    BadMap{"BAY", R"("bay": {"at": [0, 20], "colour": 1},)", "level_01.json: at bay.colour"},
-    BadMap{"BAY", "", "level_01.json: at bay: expected the parking bay"},
-    BadMap{"EXTRA", R"("cones": [[1, 2], [3]],)", "level_01.json: at cones[1]: expected [x, z]"},
+    BadMap{"BAY", R"("bay": {"at": [0, 20], "size": [3, 1e300]},)", "level_01.json: at bay.size: expected a width and a length above 0"},
+    BadMap{"BAY", R"("bay": {"at": [0, 20], "stopAt": "side"},)", "level_01.json: at bay.stopAt: expected one of front, back"},
+    BadMap{"BAY", R"("bay": {"at": [0, 20], "colour": 1},)", "level_01.json: at bay.colour: expected a known field"},
+    BadMap{"BAY", R"("bay": [0, 20],)", "level_01.json: at bay: expected an object"},
+    BadMap{"BAY", "", "level_01.json: at bay: expected a value (the field is required)"},
+    BadMap{"EXTRA", R"("slots": {},)", "level_01.json: at slots: expected an array"},
+    BadMap{"EXTRA", R"("slots": [{"at": [1, 2], "size": [3, 6]}],)", "level_01.json: at slots[0].size: expected a known field"},
+    BadMap{"EXTRA", R"("cars": [{"at": [1, "2"]}],)", "level_01.json: at cars[0].at[1]: expected a number"},
+    BadMap{"EXTRA", R"("lines": [{"from": [0, 0], "to": [0, 5], "color": "red"}],)",
+           "level_01.json: at lines[0].color: expected one of white, yellow"},
+    BadMap{"EXTRA", R"("lines": [{"to": [0, 5]}],)", "level_01.json: at lines[0].from: expected a value (the field is required)"},
+    BadMap{"EXTRA", R"("cones": [[1, 2], [3]],)", "level_01.json: at cones[1]: expected an array of 2 numbers"},
     BadMap{"EXTRA", R"("walls": [{"from": [0, 0], "to": [0, 0]}],)", "level_01.json: at walls[0].to: expected a point apart"},
+    BadMap{"EXTRA", R"("walls": [{"from": [0, 0], "to": [0, 5], "height": 0}],)", "level_01.json: at walls[0].height: expected a number above 0"},
+    BadMap{"EXTRA", R"("walls": [{"from": [0, 0], "to": [0, 5], "thickness": -1}],)",
+           "level_01.json: at walls[0].thickness: expected a number above 0"},
+    BadMap{"EXTRA", R"("kerbs": [{"from": [1, 1], "to": [1, 1.005]}],)", "level_01.json: at kerbs[0].to: expected a point apart"},
+    BadMap{"EXTRA", R"("kerbs": [{"from": [0, 0], "to": [0, 5], "height": 1}],)", "level_01.json: at kerbs[0].height: expected a known field"},
+    BadMap{"EXTRA", R"("movers": [{"at": [0, 5]}],)", "level_01.json: at movers[0].clip: expected a value (the field is required)"},
+    BadMap{"EXTRA", R"("movers": [{"at": [0, 5], "clip": ""}],)", "level_01.json: at movers[0].clip: expected the name of an animation clip"},
     BadMap{"EXTRA", R"("movers": [{"at": [0, 5], "clip": "NoSuchClip"}],)",
            "level_01.json: at movers[0].clip: expected an animation under animations/"},
-    BadMap{"EXTRA", R"("difficulty": 11,)", "level_01.json: at difficulty: expected a whole number from 1 to 10"},
+    BadMap{"EXTRA", R"("checkpoints": [{"at": [0, 5], "width": 0}],)", "level_01.json: at checkpoints[0].width: expected a number above 0"},
     BadMap{"SOLUTION", R"([{"drive": "sideways", "to": [[0, 1]]}])",
-           "level_01.json: at solution[0].drive: expected \"forward\" or \"reverse\""},
+           "level_01.json: at solution[0].drive: expected one of forward, reverse"},
+    BadMap{"SOLUTION", R"([{"to": [[0, 1]]}])", "level_01.json: at solution[0].drive: expected a value (the field is required)"},
+    BadMap{"SOLUTION", R"([{"drive": "forward", "speed": 0, "to": [[0, 1]]}])",
+           "level_01.json: at solution[0].speed: expected a number above 0"},
+    BadMap{"SOLUTION", R"([{"drive": "forward", "speed": null, "to": [[0, 1]]}])", "level_01.json: at solution[0].speed: expected a number"},
+    BadMap{"SOLUTION", R"([{"drive": "forward", "to": []}])", "level_01.json: at solution[0].to: expected an array of [x, z] waypoints"},
+    BadMap{"SOLUTION", R"([{"drive": "forward"}])", "level_01.json: at solution[0].to: expected a value (the field is required)"},
+    BadMap{"SOLUTION", R"([{"drive": "forward", "to": [[0, 1]], "gear": 2}])", "level_01.json: at solution[0].gear: expected a known field"},
     BadMap{"SOLUTION", "[]", "level_01.json: at solution: expected at least one leg"}),
     [](const auto& info) { return fmt::format("{}{}", info.param.part, info.index); });
 

@@ -85,27 +85,27 @@ Value segmentBox(std::string name, const MapSegment& s, float bottom, float heig
 glm::vec3 ground(glm::vec2 at, float y) { return {at.x, y, at.y}; }
 
 Value poseObject(const char* name, const MapPose& pose) {
-    return object(name, transform(ground(pose.at, kCarRootHeight), pose.headingDeg));
+    return object(name, transform(ground(pose.at, kCarRootHeight), pose.heading));
 }
 
 Value cameraStart(const MapPose& start) {
-    const glm::vec2 behind = start.at - levelplay::headingDirection(start.headingDeg) * kCameraBack;
+    const glm::vec2 behind = start.at - levelplay::headingDirection(start.heading) * kCameraBack;
     Value t(Value::Object{});
     t.set("position", vec3(behind.x, kCameraHeight, behind.y));
-    t.set("rotation", vec3(kCameraPitchDeg, start.headingDeg, 0.0f));
+    t.set("rotation", vec3(kCameraPitchDeg, start.heading, 0.0f));
     return object("CameraStart", std::move(t));
 }
 
 Value lotGround(const LevelMap& map) {
     return object("Ground",
-                  transform({map.lotCenter.x, -0.05f, map.lotCenter.y}, 0.0f, glm::vec3(map.lotSize.x, 0.1f, map.lotSize.y)),
+                  transform({map.lot.center.x, -0.05f, map.lot.center.y}, 0.0f, glm::vec3(map.lot.size.x, 0.1f, map.lot.size.y)),
                   {renderer("box", "Asphalt"), component("BoxCollider")});
 }
 
 Value grass(const LevelMap& map) {
     return object("Grass",
-                  transform({map.lotCenter.x, -0.055f, map.lotCenter.y}, 0.0f,
-                            glm::vec3(map.lotSize.x + 2 * kGrassMargin, 0.1f, map.lotSize.y + 2 * kGrassMargin)),
+                  transform({map.lot.center.x, -0.055f, map.lot.center.y}, 0.0f,
+                            glm::vec3(map.lot.size.x + 2 * kGrassMargin, 0.1f, map.lot.size.y + 2 * kGrassMargin)),
                   {renderer("box", "Grass"), component("BoxCollider")});
 }
 
@@ -115,7 +115,7 @@ Value bay(const LevelMap& map) {
     constexpr float kPaintThickness = 0.01f;
     const glm::vec3 scale(b.size.x, kPaintThickness, b.size.y);
     // The volume is a child of the scaled marking: its local values divide by that scale.
-    const float ahead = b.stopAtFront ? kStopPointAhead : -kStopPointAhead;
+    const float ahead = b.stopAt == levelplay::StopAt::Front ? kStopPointAhead : -kStopPointAhead;
     Value volumeTransform(Value::Object{});
     volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y,
                                          ahead / scale.z));
@@ -125,14 +125,14 @@ Value bay(const LevelMap& map) {
                            component("LevelEnd", {{"green", Value("BayGreen")},
                                                   {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
                                                   {"ParkingBtn", Value("Canvas/ParkBtn")}})});
-    return object("Bay", transform(ground(b.pose.at, kPaintTop - kPaintThickness * 0.5f), b.pose.headingDeg, scale),
+    return object("Bay", transform(ground(b.at, kPaintTop - kPaintThickness * 0.5f), b.heading, scale),
                   {renderer("box", "BayNeutral"), component("ParkingPointr", {{"Parking", Value("BayNeutral")}})},
                   {std::move(volume)});
 }
 
 // The side lines of a slot (and of the bay) and its end line at the heading's end.
 void slotLines(const MapPose& pose, glm::vec2 size, Value::Array& out) {
-    const glm::vec2 f = levelplay::headingDirection(pose.headingDeg);
+    const glm::vec2 f = levelplay::headingDirection(pose.heading);
     const glm::vec2 r(f.y, -f.x);   // the slot's right-hand side
     const glm::vec2 halfW = r * (size.x * 0.5f);
     const glm::vec2 halfL = f * (size.y * 0.5f);
@@ -147,11 +147,11 @@ void slotLines(const MapPose& pose, glm::vec2 size, Value::Array& out) {
 
 Value::Array markings(const LevelMap& map) {
     Value::Array out;
-    slotLines(map.bay.pose, map.bay.size, out);
+    slotLines(map.bay, map.bay.size, out);
     for (const auto& slot : map.slots) slotLines(slot, map.bay.size, out);
     for (const auto& line : map.lines)
-        out.push_back(segmentBox(fmt::format("Line{}", out.size()), line.segment, 0.0f, 0.006f, kLineWidth,
-                                 line.yellow ? "LineYellow" : "LineWhite", false));
+        out.push_back(segmentBox(fmt::format("Line{}", out.size()), line, 0.0f, 0.006f, kLineWidth,
+                                 line.color == levelplay::LineColor::Yellow ? "LineYellow" : "LineWhite", false));
     return out;
 }
 
@@ -182,7 +182,7 @@ Value carShape(std::string name, const MapPose& pose, Value::Array extra) {
             t.set("scale", vec3(0.7f, 0.125f, 0.7f));
             parts.push_back(object(fmt::format("Tyre{}", i++), std::move(t), {renderer("cylinder", "Tyre")}));
         }
-    return object(std::move(name), transform(ground(pose.at, 0.0f), pose.headingDeg), std::move(components), std::move(parts));
+    return object(std::move(name), transform(ground(pose.at, 0.0f), pose.heading), std::move(components), std::move(parts));
 }
 
 Value::Array parkedCars(const LevelMap& map) {
@@ -194,7 +194,7 @@ Value::Array parkedCars(const LevelMap& map) {
 Value::Array movers(const LevelMap& map) {
     Value::Array out;
     for (const auto& m : map.movers)
-        out.push_back(carShape(fmt::format("Mover{}", out.size()), m.pose,
+        out.push_back(carShape(fmt::format("Mover{}", out.size()), m,
                                {component("Rigidbody", {{"mass", num(1200.0f)}, {"isKinematic", Value(true)}}),
                                 component("Animator", {{"clip", Value(m.clip)}}), component("stoponcolision")}));
     return out;
@@ -214,7 +214,7 @@ Value::Array cones(const LevelMap& map) {
 Value::Array walls(const LevelMap& map) {
     Value::Array out;
     for (const auto& w : map.walls)
-        out.push_back(segmentBox(fmt::format("Wall{}", out.size()), w.segment, 0.0f, w.height, w.thickness, "Concrete", true));
+        out.push_back(segmentBox(fmt::format("Wall{}", out.size()), w, 0.0f, w.height, w.thickness, "Concrete", true));
     return out;
 }
 
@@ -233,7 +233,7 @@ void addCheckpoints(const LevelMap& map, Value::Array& out) {
         const std::string name = fmt::format("Checkpoint{}", markers.size());
         paths.push_back(Value("Checkpoints/" + name));
         markers.push_back(object(name,
-                                 transform(ground(c.pose.at, 1.0f), c.pose.headingDeg,
+                                 transform(ground(c.at, 1.0f), c.heading,
                                            glm::vec3(c.width, kCheckpointHeight, kCheckpointDepth)),
                                  {renderer("box", "RoadArrow"), component("BoxCollider", {{"isTrigger", Value(true)}}),
                                   component("Checkpoint")}));
@@ -282,12 +282,12 @@ Value tree(std::string name, glm::vec2 at, Scatter& r) {
 Value::Array surroundings(const LevelMap& map, int levelIndex) {
     Scatter r(static_cast<std::uint32_t>(levelIndex) + 1u);
     Value::Array out;
-    const glm::vec2 half = map.lotSize * 0.5f;
-    const float zFrom = map.lotCenter.y - half.y - 4.0f;
-    const float zTo = map.lotCenter.y + half.y + 4.0f;
+    const glm::vec2 half = map.lot.size * 0.5f;
+    const float zFrom = map.lot.center.y - half.y - 4.0f;
+    const float zTo = map.lot.center.y + half.y + 4.0f;
     int n = 0;
     for (const float side : {-1.0f, 1.0f}) {
-        const float x = map.lotCenter.x + side * (half.x + kTreeRowOffset);
+        const float x = map.lot.center.x + side * (half.x + kTreeRowOffset);
         for (float z = zFrom; z <= zTo; z += kTreeSpacing)
         {
             const float dx = r.next(0.0f, 3.0f);
@@ -299,7 +299,7 @@ Value::Array surroundings(const LevelMap& map, int levelIndex) {
     for (const float side : {-1.0f, 1.0f})
         for (float z = zFrom - 20.0f; z <= zTo + 20.0f; z += 18.0f) {
             const float height = r.next(10.0f, 26.0f);
-            const glm::vec2 at{map.lotCenter.x + side * (half.x + kBlockDistance + r.next(0.0f, 15.0f)), z};
+            const glm::vec2 at{map.lot.center.x + side * (half.x + kBlockDistance + r.next(0.0f, 15.0f)), z};
             const float width = r.next(8.0f, 12.0f);
             const float depth = r.next(8.0f, 12.0f);
             const char* material = kBuildings[n % 3];

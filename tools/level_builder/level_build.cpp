@@ -34,15 +34,15 @@ Value carouselEntry(const LevelMap& map, int index) {
         {"name", Value(map.name)},
         {"description", Value(map.description)},
         {"difficulty", Value(map.difficulty)},
-        {"bay", Value(Value::Object{{"at", point(map.bay.pose.at)},
-                                    {"heading", Value(map.bay.pose.headingDeg)},
+        {"bay", Value(Value::Object{{"at", point(map.bay.at)},
+                                    {"heading", Value(map.bay.heading)},
                                     {"size", point(map.bay.size)}})},
-        {"lot", Value(Value::Object{{"center", point(map.lotCenter)}, {"size", point(map.lotSize)}})},
+        {"lot", Value(Value::Object{{"center", point(map.lot.center)}, {"size", point(map.lot.size)}})},
         {"obstacles", Value(static_cast<int>(obstacles))},
         {"movingObstacles", Value(static_cast<int>(map.movers.size()))},
         {"checkpoints", Value(static_cast<int>(map.checkpoints.size()))},
         {"reverseLegs", Value(static_cast<int>(std::count_if(map.solution.begin(), map.solution.end(),
-                                                             [](const auto& leg) { return leg.reverse; })))},
+                                                             [](const auto& leg) { return leg.reverse(); })))},
     });
 }
 

@@ -1,13 +1,15 @@
 // Scene validator: builds every scene of the build list and every template with the game's
-// real component registry, and reports each file that the game would refuse to load or
-// would load only with a logged error (a sound that cannot be read). Every reference that
-// resolves to nothing ({"ref": ...}, a path string in a reference field, a binding's target or
-// object argument) is reported on its own, with its file and JSON path.
+// real component registry, reads every other data file (data_files.hpp), and reports each
+// file that the game would refuse to load or would load only with a logged error (a sound
+// that cannot be read). Every reference that resolves to nothing ({"ref": ...}, a path string
+// in a reference field, a binding's target or object argument) is reported on its own, with
+// its file and JSON path.
 //   validate_assets [ASSET_DIR]
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "data_files.hpp"
 #include "game_modules.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
@@ -75,6 +77,7 @@ int validate(const std::filesystem::path& assets) {
             if (!tree) reportEachLine(tree.error(), report);
         }
     }
+    checked += bayline::tools::checkDataFiles(runtime, report);
     std::cout << checked << " files checked, " << problems << " refused\n";
     return problems == 0 ? 0 : 1;
 }

@@ -6,65 +6,45 @@
 #include <fmt/format.h>
 
 #include "platform/core/assets.hpp"
+#include "platform/core/data_file.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/transform.hpp"
-#include "platform/core/value.hpp"
 
 namespace bayline {
-namespace {
 
-Result<std::vector<AnimationClip::Key>> readTrack(const Value& track, const std::string& where) {
-    std::vector<AnimationClip::Key> keys;
-    if (!track.isArray()) return Error{fmt::format("{}: expected an array of [time, x, y, z] keys", where)};
-    float previous = -1.0f;
-    for (std::size_t i = 0; i < track.asArray().size(); ++i) {
-        const Value& k = track.asArray()[i];
-        const std::string at = fmt::format("{}[{}]", where, i);
-        if (!k.isArray() || k.asArray().size() != 4 ||
-            !std::all_of(k.asArray().begin(), k.asArray().end(), [](const Value& n) { return n.isNumber(); }))
-            return Error{fmt::format("{}: expected [time, x, y, z]", at)};
-        const auto& n = k.asArray();
-        AnimationClip::Key key{static_cast<float>(n[0].asNumber()),
-                               {static_cast<float>(n[1].asNumber()), static_cast<float>(n[2].asNumber()),
-                                static_cast<float>(n[3].asNumber())}};
-        if (!std::isfinite(key.time) || key.time < 0.0f || key.time <= previous)
-            return Error{fmt::format("{}: expected key times that are finite, from 0 and rising", at)};
-        previous = key.time;
-        keys.push_back(key);
-    }
-    return keys;
+std::string Codec<AnimationClip::Key>::label() { return "animation key"; }
+
+Value Codec<AnimationClip::Key>::write(const AnimationClip::Key& key) {
+    return detail::floats({key.time, key.value.x, key.value.y, key.value.z});
 }
 
-Result<std::shared_ptr<AnimationClip>> parseClip(const Value& doc, const std::string& file, const std::string& name) {
-    if (!doc.isObject()) return Error{fmt::format("{}: expected an object", file)};
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = name;
-    for (const auto& [key, value] : doc.asObject()) {
-        const std::string at = fmt::format("{}: at {}", file, key);
-        if (key == "schemaVersion") {
-            if (!value.isNumber() || value.asNumber() != 1) return Error{at + ": expected 1"};
-        } else if (key == "length") {
-            if (!value.isNumber() || !(value.asNumber() > 0) || !std::isfinite(value.asNumber()))
-                return Error{at + ": expected a length in seconds above 0"};
-            clip->length = static_cast<float>(value.asNumber());
-        } else if (key == "loop") {
-            if (!value.isBool()) return Error{at + ": expected a boolean"};
-            clip->loop = value.asBool();
-        } else if (key == "position" || key == "rotation" || key == "scale") {
-            auto track = readTrack(value, at);
-            if (!track) return Error{track.error()};
-            (key == "position" ? clip->position : key == "rotation" ? clip->rotation : clip->scale) = track.value();
-        } else {
-            return Error{at + ": expected an animation field (schemaVersion, length, loop, position, rotation, scale)"};
+std::optional<FieldError> Codec<AnimationClip::Key>::read(AnimationClip::Key& dst, const Value& v, FieldContext&,
+                                                           const JsonPath& p) {
+    float n[4];
+    if (detail::readFloats<4>(n, v, p)) return FieldError{p.str(), "[time, x, y, z]"};
+    dst = {n[0], {n[1], n[2], n[3]}};
+    return std::nullopt;
+}
+
+std::vector<FieldError> validate(const AnimationClip& clip) {
+    std::vector<FieldError> problems;
+    if (!(std::isfinite(clip.length) && clip.length > 0.0f)) problems.push_back({"length", "a length in seconds above 0"});
+    for (const auto& [key, track] : {std::pair{"position", &clip.position}, std::pair{"rotation", &clip.rotation},
+                                     std::pair{"scale", &clip.scale}}) {
+        float previous = -1.0f;
+        for (std::size_t i = 0; i < track->size(); ++i) {
+            const float time = (*track)[i].time;
+            if (!std::isfinite(time) || time < 0.0f || time <= previous) {
+                problems.push_back({fmt::format("{}[{}]", key, i), "key times that are finite, from 0 and rising"});
+                break;
+            }
+            previous = time;
         }
     }
-    if (clip->length <= 0.0f) return Error{fmt::format("{}: at length: expected a length in seconds above 0", file)};
-    return clip;
+    return problems;
 }
-
-}  // namespace
 
 glm::vec3 AnimationClip::sample(const std::vector<Key>& track, float t, glm::vec3 rest) {
     if (track.empty()) return rest;
@@ -131,10 +111,10 @@ void addAnimationLoader(Assets& assets) {
     assets.addLoader<AnimationClip>("animation", [](Assets& a, const std::string& name) -> Result<std::shared_ptr<AnimationClip>> {
         if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "..")
             return Error{fmt::format("\"{}\" is not an animation name", name)};
-        const auto file = a.root() / "animations" / (name + ".json");
-        auto doc = loadJsonFile(file);
-        if (!doc) return Error{doc.error()};
-        return parseClip(doc.value(), file.string(), name);
+        auto clip = readDataFile<AnimationClip>(a.root() / "animations" / (name + ".json"));
+        if (!clip) return Error{clip.error()};
+        clip->name = name;
+        return std::make_shared<AnimationClip>(std::move(clip).value());
     });
 }
 

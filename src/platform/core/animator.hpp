@@ -15,6 +15,7 @@
 // clip's time: 0 holds the object still where it is.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,16 @@ namespace bayline {
 class Assets;
 class Registry;
 
+// A clip file's record (data_file.hpp); `name` is the asset's, not the file's.
 struct AnimationClip {
     struct Key {
         float time = 0.0f;
         glm::vec3 value{0.0f};
     };
+    static constexpr SchemaVersion kSchemaVersion{1, false};
+
     std::string name;
-    float length = 0.0f;
+    float length = 0.0f;         // seconds; every clip gives one
     bool loop = true;
     std::vector<Key> position;   // offsets from the start pose
     std::vector<Key> rotation;   // Euler degrees applied after the start rotation
@@ -43,6 +47,23 @@ struct AnimationClip {
 
     // The track's value at clip time t (clamped to its keys); `rest` when it has none.
     [[nodiscard]] static glm::vec3 sample(const std::vector<Key>& track, float t, glm::vec3 rest);
+
+    static void describeFields(FieldListOf<AnimationClip> auto& f) {
+        f.field("length", &AnimationClip::length).field("loop", &AnimationClip::loop);
+        f.field("position", &AnimationClip::position).field("rotation", &AnimationClip::rotation);
+        f.field("scale", &AnimationClip::scale);
+    }
+};
+
+// A length above 0; key times finite, from 0 and rising.
+[[nodiscard]] std::vector<FieldError> validate(const AnimationClip& clip);
+
+// A key is written [time, x, y, z].
+template <>
+struct Codec<AnimationClip::Key> {
+    static std::string label();
+    static Value write(const AnimationClip::Key& key);
+    static std::optional<FieldError> read(AnimationClip::Key& dst, const Value& v, FieldContext& ctx, const JsonPath& p);
 };
 
 struct AnimatorState {

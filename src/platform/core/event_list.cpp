@@ -11,7 +11,8 @@ namespace {
 // checking it once the scene's objects exist, against the scene alone, finds a dangling one
 // at load instead of at the click.
 void deferArgumentCheck(const Value& argument, FieldContext& ctx, const JsonPath& p) {
-    Runtime* runtime = &ctx.runtime;
+    Runtime* runtime = ctx.runtime;
+    if (!runtime) return;   // a data file binds no calls, so it has no argument to check
     Scene* scene = ctx.scene;
     ctx.defer([runtime, scene, argument, pathText = p.str()]() -> std::optional<FieldError> {
         FieldContext sceneOnly(*runtime);
@@ -79,7 +80,8 @@ std::optional<FieldError> Codec<EventList>::read(EventList& dst, const Value& v,
         if (dot == std::string::npos) return FieldError{bp.key("call").str(), "\"Component.operation\""};
         call.component = name->asString().substr(0, dot);
         call.operation = name->asString().substr(dot + 1);
-        const ComponentType* type = ctx.runtime.registry().find(call.component);
+        if (!ctx.runtime) return FieldError{bp.key("call").str(), "no bound call: only a scene file binds calls"};
+        const ComponentType* type = ctx.runtime->registry().find(call.component);
         if (!type) return FieldError{bp.key("call").str(), fmt::format("a known component type (unknown \"{}\")", call.component)};
         const OperationInfo* op = type->findOperation(call.operation);
         if (!op) return FieldError{bp.key("call").str(), fmt::format("an operation of {} (it has no \"{}\")", call.component, call.operation)};

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between designer-set fields and Value trees, used by the scene loader
-// (file -> field), the automation console (field <-> text) and the validator.
+// (file -> field), the data file reader (data_file.hpp), the automation console
+// (field <-> text) and the validator.
 //
 // A codec reports a bad value as FieldError{path, expected}. References to objects and
 // components are resolved after the whole scene exists, through FieldContext::defer.
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +40,15 @@ struct FieldError {
     std::string expected;
 };
 
-// Where references in the value being read are resolved from.
+// Where references and assets in the value being read are resolved from.
 struct FieldContext {
-    explicit FieldContext(Runtime& rt) : runtime(rt) {}
-    Runtime& runtime;
+    explicit FieldContext(Runtime& rt) : runtime(&rt) {}
+    // A data file read outside any scene: no object to refer to; assets only when given.
+    explicit FieldContext(Assets* assets) : dataAssets(assets), numbersAsBooleans(false) {}
+    Runtime* runtime = nullptr;   // null for a data file
+    Assets* dataAssets = nullptr;
+    // Scene files and the console take 0 and 1 for a boolean; data files only true and false.
+    bool numbersAsBooleans = true;
     // Roots searched for reference paths: a template's own root first, then the scene.
     GameObject* localRoot = nullptr;
     std::string localRootName;   // the root's name in its template file (an instance may rename it)
@@ -57,7 +64,8 @@ struct FieldContext {
     std::optional<FieldError> lastDeferredError;   // when nothing defers (console set)
 };
 
-// Path lookups used by reference codecs; defined in field_references.cpp.
+// Path lookups used by reference codecs; defined in field_references.cpp. A data file's
+// context resolves no path; its assets are the ones it was given (one must be).
 GameObject* resolveObjectPath(FieldContext& ctx, const std::string& path);
 std::string objectPathOf(const GameObject* object);
 Component* findComponentByType(GameObject& object, std::string_view typeName, int index);
@@ -71,20 +79,44 @@ struct FieldEntry {
     bool designerSet = true;
     std::function<Value(const Owner&)> get;
     std::function<std::optional<FieldError>(Owner&, const Value&, FieldContext&, const JsonPath&)> set;
+    bool required = false;        // a record read without it is refused
+    bool leftOutWhenEmpty = false;   // an empty optional: a record writes no key for it
 };
 
-// The fields a record lists in its describeFields (see field_declarations.hpp).
+template <typename T>
+inline constexpr bool kIsOptional = false;
+template <typename T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+// The fields a record lists in its describeFields (see field_declarations.hpp). A member
+// may belong to a base record, so a record that extends another lists the base's fields too.
 template <typename Owner>
 class FieldList {
 public:
-    template <typename M>
-    FieldList& field(std::string name, M Owner::*member, bool designerSet = true) {
+    template <typename M, typename Base>
+        requires std::derived_from<Owner, Base>
+    FieldList& field(std::string name, M Base::*member, bool designerSet = true) {
         entries.push_back(FieldEntry<Owner>{
             std::move(name), Codec<M>::label(), designerSet,
             [member](const Owner& o) { return Codec<M>::write(o.*member); },
             [member](Owner& o, const Value& v, FieldContext& ctx, const JsonPath& p) {
                 return Codec<M>::read(o.*member, v, ctx, p);
             }});
+        entries.back().leftOutWhenEmpty = kIsOptional<M>;
+        return *this;
+    }
+    // A field every file must give; the others keep the record's defaults when left out.
+    template <typename M, typename Base>
+        requires std::derived_from<Owner, Base>
+    FieldList& required(std::string name, M Base::*member) {
+        field(std::move(name), member);
+        entries.back().required = true;
+        return *this;
+    }
+    // Keys the record does not list are skipped instead of refused (a file written for
+    // readers that want more of it than this one).
+    FieldList& ignoreUnknownFields() {
+        unknownFieldsIgnored = true;
         return *this;
     }
     [[nodiscard]] const FieldEntry<Owner>* find(std::string_view name) const {
@@ -92,7 +124,13 @@ public:
             if (e.name == name) return &e;
         return nullptr;
     }
+    [[nodiscard]] std::string names() const {
+        std::string out;
+        for (const auto& e : entries) out += (out.empty() ? "" : ", ") + e.name;
+        return out;
+    }
     std::vector<FieldEntry<Owner>> entries;
+    bool unknownFieldsIgnored = false;
 };
 
 template <typename T>
@@ -109,9 +147,9 @@ template <>
 struct Codec<bool> {
     static std::string label() { return "bool"; }
     static Value write(bool b) { return Value(b); }
-    static std::optional<FieldError> read(bool& dst, const Value& v, FieldContext&, const JsonPath& p) {
+    static std::optional<FieldError> read(bool& dst, const Value& v, FieldContext& ctx, const JsonPath& p) {
         if (v.isBool()) dst = v.asBool();
-        else if (v.isNumber() && (v.asNumber() == 0 || v.asNumber() == 1)) dst = v.asNumber() != 0;
+        else if (ctx.numbersAsBooleans && v.isNumber() && (v.asNumber() == 0 || v.asNumber() == 1)) dst = v.asNumber() != 0;
         else return expect(p, "a boolean", v);
         return std::nullopt;
     }
@@ -274,6 +312,42 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// A value a record may leave out: absent keeps it empty, and a record writes no key for it
+// when empty. A null is read as T reads it.
+template <typename T>
+struct Codec<std::optional<T>> {
+    static std::string label() { return "optional " + Codec<T>::label(); }
+    static Value write(const std::optional<T>& x) { return x ? Codec<T>::write(*x) : Value(); }
+    static std::optional<FieldError> read(std::optional<T>& dst, const Value& v, FieldContext& ctx, const JsonPath& p) {
+        T value{};
+        if (auto e = Codec<T>::read(value, v, ctx, p)) return e;
+        dst = std::move(value);
+        return std::nullopt;
+    }
+};
+
+// Named entries: {"_Glossiness": 0.5, ...}.
+template <typename T, typename Compare>
+struct Codec<std::map<std::string, T, Compare>> {
+    static std::string label() { return "table of " + Codec<T>::label(); }
+    static Value write(const std::map<std::string, T, Compare>& xs) {
+        Value::Object o;
+        for (const auto& [key, x] : xs) o.emplace_back(key, Codec<T>::write(x));
+        return Value(std::move(o));
+    }
+    static std::optional<FieldError> read(std::map<std::string, T, Compare>& dst, const Value& v, FieldContext& ctx,
+                                          const JsonPath& p) {
+        if (!v.isObject()) return expect(p, "an object of named entries", v);
+        dst.clear();
+        for (const auto& [key, value] : v.asObject()) {
+            T element{};
+            if (auto e = Codec<T>::read(element, value, ctx, p.key(key))) return e;
+            dst.insert_or_assign(key, std::move(element));
+        }
+        return std::nullopt;
+    }
+};
+
 // Reference to an object: {"ref": "Canvas/PausePanel"}, a plain path string, or null.
 template <>
 struct Codec<Ref<GameObject>> {
@@ -359,6 +433,22 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<NamedAsset<T>>> {
     }
 };
 
+namespace detail {
+template <typename T>
+concept VersionedRecord = requires {
+    { T::kSchemaVersion } -> std::convertible_to<SchemaVersion>;
+};
+
+// Checked before any other field: a file of another version may not fit the record at all.
+inline std::optional<FieldError> readSchemaVersion(const Value& object, SchemaVersion version, const JsonPath& p) {
+    const Value* v = object.find("schemaVersion");
+    if (!v && !version.required) return std::nullopt;
+    if (!v || v->asWholeInt() != version.number)
+        return FieldError{p.key("schemaVersion").str(), fmt::format("schema version {}", version.number)};
+    return std::nullopt;
+}
+}  // namespace detail
+
 template <typename T>
 struct Codec<T, std::enable_if_t<DescribedRecord<T>>> {
     static const FieldList<T>& fields() {
@@ -372,16 +462,31 @@ struct Codec<T, std::enable_if_t<DescribedRecord<T>>> {
     static std::string label() { return "record"; }
     static Value write(const T& record) {
         Value::Object o;
-        for (const auto& e : fields().entries) o.emplace_back(e.name, e.get(record));
+        if constexpr (detail::VersionedRecord<T>) o.emplace_back("schemaVersion", Value(T::kSchemaVersion.number));
+        for (const auto& e : fields().entries) {
+            Value value = e.get(record);
+            if (!(e.leftOutWhenEmpty && value.isNull())) o.emplace_back(e.name, std::move(value));
+        }
         return Value(std::move(o));
     }
     static std::optional<FieldError> read(T& dst, const Value& v, FieldContext& ctx, const JsonPath& p) {
         if (!v.isObject()) return expect(p, "an object", v);
+        if constexpr (detail::VersionedRecord<T>)
+            if (auto e = detail::readSchemaVersion(v, T::kSchemaVersion, p)) return e;
+        const auto& entries = fields().entries;
+        std::vector<bool> given(entries.size(), false);
         for (const auto& [key, value] : v.asObject()) {
+            if (detail::VersionedRecord<T> && key == "schemaVersion") continue;
             const auto* entry = fields().find(key);
-            if (!entry) return FieldError{p.key(key).str(), "a known field (this record has no such field)"};
+            if (!entry) {
+                if (fields().unknownFieldsIgnored) continue;
+                return FieldError{p.key(key).str(), "a known field: one of " + fields().names()};
+            }
+            given[static_cast<std::size_t>(entry - entries.data())] = true;
             if (auto e = entry->set(dst, value, ctx, p.key(key))) return e;
         }
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].required && !given[i]) return FieldError{p.key(entries[i].name).str(), "a value (the field is required)"};
         return std::nullopt;
     }
 };

@@ -12,6 +12,7 @@ GameObject* findAmong(const std::vector<std::unique_ptr<GameObject>>& list, std:
 // ---------------------------------------------------------------- reference helpers
 
 GameObject* resolveObjectPath(FieldContext& ctx, const std::string& path) {
+    if (!ctx.runtime) return nullptr;
     if (ctx.localRoot) {
         if (path.empty() || path == ".") return ctx.localRoot;
         if (GameObject* o = ctx.localRoot->findChild(path)) return o;
@@ -26,10 +27,10 @@ GameObject* resolveObjectPath(FieldContext& ctx, const std::string& path) {
     if (ctx.scene) {
         // A scene being built sees its own objects and the kept ones, never the scene it replaces.
         root = findAmong(ctx.scene->roots(), first);
-        if (!root) root = findAmong(ctx.runtime.keptObjects().roots(), first);
+        if (!root) root = findAmong(ctx.runtime->keptObjects().roots(), first);
         if (!root) return nullptr;
     }
-    if (!root) return ctx.runtime.findPath(path);
+    if (!root) return ctx.runtime->findPath(path);
     return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
 }
 
@@ -48,7 +49,10 @@ Component* findComponentByType(GameObject& object, std::string_view typeName, in
 
 const std::string& componentTypeName(const Component& c) { return c.typeName(); }
 
-Assets& assetsOf(FieldContext& ctx) { return ctx.runtime.assets(); }
+Assets& assetsOf(FieldContext& ctx) {
+    BAYLINE_ASSERT(ctx.runtime || ctx.dataAssets);
+    return ctx.runtime ? ctx.runtime->assets() : *ctx.dataAssets;
+}
 
 std::optional<FieldError> Codec<Ref<GameObject>>::read(Ref<GameObject>& dst, const Value& v, FieldContext& ctx,
                                                        const JsonPath& p) {

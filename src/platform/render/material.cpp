@@ -7,14 +7,12 @@
 #include <fmt/format.h>
 
 #include "platform/core/assets.hpp"
-#include "platform/core/field_codec.hpp"
-#include "platform/core/value.hpp"
+#include "platform/core/data_file.hpp"
 #include "platform/render/texture.hpp"
 
 namespace bayline::render {
 
 namespace {
-constexpr int kSchemaVersion = 1;
 constexpr std::array kShaders{std::string_view("Standard"), std::string_view("Unlit"),
                               std::string_view("Transparent"), std::string_view("CarPaint")};
 }  // namespace
@@ -153,137 +151,69 @@ bool isKnownShader(std::string_view shader) {
 
 namespace {
 
-struct FileReader {
-    std::string file;
+// A material file as written; made into a Material once it is read and sound.
+struct MaterialFile {
+    static constexpr SchemaVersion kSchemaVersion{1};
 
-    [[nodiscard]] Error fail(const JsonPath& path, const std::string& expected) const {
-        return Error{fmt::format("{}: at {}: expected {}", file, path.str().empty() ? "(top)" : path.str(), expected)};
-    }
-    [[nodiscard]] Error fail(const FieldError& e) const {
-        return Error{fmt::format("{}: at {}: expected {}", file, e.path, e.expected)};
+    std::string shader = "Standard";
+    Color color = Color::white();
+    std::shared_ptr<Texture2D> mainTexture;
+    glm::vec2 mainTextureScale{1.0f};
+    glm::vec2 mainTextureOffset{0.0f};
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    std::map<std::string, std::shared_ptr<Texture2D>> textures;   // null: declared, filled at run time (reflections)
+    std::vector<std::string> keywords;
+    bool transparent = false;
+    std::optional<int> renderQueue;
+
+    static void describeFields(FieldListOf<MaterialFile> auto& f) {
+        f.field("shader", &MaterialFile::shader).field("color", &MaterialFile::color);
+        f.field("mainTexture", &MaterialFile::mainTexture).field("mainTextureScale", &MaterialFile::mainTextureScale);
+        f.field("mainTextureOffset", &MaterialFile::mainTextureOffset).field("floats", &MaterialFile::floats);
+        f.field("colors", &MaterialFile::colors).field("textures", &MaterialFile::textures);
+        f.field("keywords", &MaterialFile::keywords).field("transparent", &MaterialFile::transparent);
+        f.field("renderQueue", &MaterialFile::renderQueue);
     }
 };
 
-std::optional<FieldError> readColour(Color& out, const Value& v, const JsonPath& p) {
-    float f[4] = {0, 0, 0, 1};
-    if (auto e = detail::readFloats<4>(f, v, p, 3)) return e;
-    out = Color{f[0], f[1], f[2], f[3]};
-    return std::nullopt;
-}
-
-// Reads {"name": value, ...} through one reader per entry.
-template <typename F>
-std::optional<FieldError> readTable(const Value& v, const JsonPath& p, F&& perEntry) {
-    if (!v.isObject()) return expect(p, "an object of named properties", v);
-    for (const auto& [key, value] : v.asObject()) {
-        if (key.empty()) return FieldError{p.str(), "property names that are not empty"};
-        if (auto e = perEntry(key, value, p.key(key))) return e;
-    }
-    return std::nullopt;
-}
-
-Result<std::shared_ptr<Texture>> loadTexture(Assets& assets, const std::string& name, const JsonPath& p,
-                                             const FileReader& r) {
-    auto texture = assets.load<Texture2D>(name);
-    if (!texture) return r.fail(p, fmt::format("a loadable texture: {}", texture.error()));
-    return std::static_pointer_cast<Texture>(texture.value());
+std::vector<FieldError> validate(const MaterialFile& file) {
+    std::vector<FieldError> problems;
+    if (!isKnownShader(file.shader))
+        problems.push_back({"shader", fmt::format("a known shader (Standard, Unlit, Transparent, CarPaint), not \"{}\"", file.shader)});
+    auto namedProperties = [&problems](const auto& table, const char* key) {
+        if (table.contains("")) problems.push_back({key, "property names that are not empty"});
+    };
+    namedProperties(file.floats, "floats");
+    namedProperties(file.colors, "colors");
+    namedProperties(file.textures, "textures");
+    for (std::size_t i = 0; i < file.keywords.size(); ++i)
+        if (file.keywords[i].empty()) problems.push_back({fmt::format("keywords[{}]", i), "a keyword name"});
+    if (file.renderQueue && (*file.renderQueue < 0 || *file.renderQueue > 5000))
+        problems.push_back({"renderQueue", "a whole number from 0 to 5000"});
+    return problems;
 }
 
 }  // namespace
 
 Result<std::shared_ptr<Material>> loadMaterialFile(Assets& assets, const std::string& name,
                                                    const std::filesystem::path& file) {
-    auto doc = loadJsonFile(file);
-    if (!doc) return Error{doc.error()};
-    const FileReader r{file.string()};
-    const Value& root = doc.value();
-    const JsonPath top;
-    if (!root.isObject()) return r.fail(top, "an object");
-    const Value* version = root.find("schemaVersion");
-    if (!version) return r.fail(top.key("schemaVersion"), fmt::format("schemaVersion {}", kSchemaVersion));
-    if (!version->isNumber() || version->asNumber() != kSchemaVersion)
-        return r.fail(top.key("schemaVersion"), fmt::format("schemaVersion {}", kSchemaVersion));
-
+    auto read = readDataFile<MaterialFile>(file, &assets);
+    if (!read) return Error{read.error()};
+    const MaterialFile& f = read.value();
     auto material = std::make_shared<Material>(name);
-    for (const auto& [key, value] : root.asObject()) {
-        const JsonPath p = top.key(key);
-        std::optional<FieldError> e;
-        if (key == "schemaVersion") {
-            continue;
-        } else if (key == "shader") {
-            if (!value.isString()) e = expect(p, "a shader name", value);
-            else if (!isKnownShader(value.asString()))
-                e = FieldError{p.str(), fmt::format("a known shader (Standard, Unlit, Transparent, CarPaint), not \"{}\"",
-                                                    value.asString())};
-            else material->setShader(value.asString());
-        } else if (key == "color") {
-            Color c;
-            if (!(e = readColour(c, value, p))) material->setColor(c);
-        } else if (key == "mainTexture") {
-            if (value.isNull()) continue;
-            if (!value.isString()) e = expect(p, "a texture name or null", value);
-            else {
-                auto t = loadTexture(assets, value.asString(), p, r);
-                if (!t) return Error{t.error()};
-                material->setMainTexture(t.value());
-            }
-        } else if (key == "mainTextureScale" || key == "mainTextureOffset") {
-            glm::vec2 v{0.0f};
-            if (!(e = detail::readFloats<2>(&v.x, value, p)))
-                key == "mainTextureScale" ? material->setMainTextureScale(v) : material->setMainTextureOffset(v);
-        } else if (key == "floats") {
-            e = readTable(value, p, [&](const std::string& k, const Value& v, const JsonPath& kp) -> std::optional<FieldError> {
-                if (!v.isNumber()) return expect(kp, "a number", v);
-                material->setFloat(k, static_cast<float>(v.asNumber()));
-                return std::nullopt;
-            });
-        } else if (key == "colors") {
-            e = readTable(value, p, [&](const std::string& k, const Value& v, const JsonPath& kp) -> std::optional<FieldError> {
-                Color c;
-                if (auto ce = readColour(c, v, kp)) return ce;
-                material->setColor(k, c);
-                return std::nullopt;
-            });
-        } else if (key == "textures") {
-            std::optional<Error> loadError;
-            e = readTable(value, p, [&](const std::string& k, const Value& v, const JsonPath& kp) -> std::optional<FieldError> {
-                if (v.isNull()) {
-                    material->setTexture(k, nullptr);   // declared, filled at run time (reflections)
-                    return std::nullopt;
-                }
-                if (!v.isString()) return expect(kp, "a texture name or null", v);
-                auto t = loadTexture(assets, v.asString(), kp, r);
-                if (!t) {
-                    loadError = Error{t.error()};
-                    return std::nullopt;
-                }
-                material->setTexture(k, t.value());
-                return std::nullopt;
-            });
-            if (loadError) return *loadError;
-        } else if (key == "keywords") {
-            if (!value.isArray()) e = expect(p, "an array of keyword names", value);
-            else
-                for (std::size_t i = 0; i < value.asArray().size() && !e; ++i) {
-                    const Value& k = value.asArray()[i];
-                    if (!k.isString() || k.asString().empty()) e = expect(p.index(i), "a keyword name", k);
-                    else material->enableKeyword(k.asString());
-                }
-        } else if (key == "transparent") {
-            if (!value.isBool()) e = expect(p, "a boolean", value);
-            else material->setTransparent(value.asBool());
-        } else if (key == "renderQueue") {
-            if (!value.isNumber() || std::floor(value.asNumber()) != value.asNumber() || value.asNumber() < 0 ||
-                value.asNumber() > 5000)
-                e = expect(p, "a whole number from 0 to 5000", value);
-            else material->setRenderQueue(static_cast<int>(value.asNumber()));
-        } else {
-            e = FieldError{p.str(),
-                           "a material field (schemaVersion, shader, color, mainTexture, mainTextureScale, "
-                           "mainTextureOffset, floats, colors, textures, keywords, transparent, renderQueue)"};
-        }
-        if (e) return r.fail(*e);
-    }
+    material->setShader(f.shader);
+    // The main colour and texture first: "_Color" or "_MainTex" in the tables names them again.
+    material->setColor(f.color);
+    if (f.mainTexture) material->setMainTexture(f.mainTexture);
+    material->setMainTextureScale(f.mainTextureScale);
+    material->setMainTextureOffset(f.mainTextureOffset);
+    for (const auto& [property, value] : f.floats) material->setFloat(property, value);
+    for (const auto& [property, value] : f.colors) material->setColor(property, value);
+    for (const auto& [property, texture] : f.textures) material->setTexture(property, texture);
+    for (const auto& keyword : f.keywords) material->enableKeyword(keyword);
+    material->setTransparent(f.transparent);
+    material->setRenderQueue(f.renderQueue);
     return material;
 }
 

@@ -5,13 +5,11 @@
 #include <fmt/format.h>
 
 #include "platform/core/assets.hpp"
-#include "platform/core/value.hpp"
+#include "platform/core/data_file.hpp"
 
 namespace bayline::render {
 
 namespace {
-constexpr int kSchemaVersion = 1;
-
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
@@ -23,6 +21,15 @@ bool isOneOf(int v, std::initializer_list<int> allowed) {
     return false;
 }
 }  // namespace
+
+std::vector<FieldError> validate(const RenderTextureSettings& s) {
+    std::vector<FieldError> problems;
+    if (s.width < 1 || s.width > 4096) problems.push_back({"width", "1 to 4096 pixels"});
+    if (s.height < 1 || s.height > 4096) problems.push_back({"height", "1 to 4096 pixels"});
+    if (!isOneOf(s.depthBits, {0, 16, 24})) problems.push_back({"depthBits", "0, 16 or 24"});
+    if (!isOneOf(s.antiAliasing, {1, 2, 4, 8})) problems.push_back({"antiAliasing", "1, 2, 4 or 8"});
+    return problems;
+}
 
 Texture2D::Texture2D(std::string textureName, int width, int height)
     : Texture(std::move(textureName)), pixels_(static_cast<std::size_t>(width) * height * 4, 255) {
@@ -66,32 +73,9 @@ void addTextureLoaders(Assets& assets) {
     });
     assets.addLoader<RenderTexture>("render texture", [](Assets& a, const std::string& name) -> Result<std::shared_ptr<RenderTexture>> {
         if (!isPlainName(name)) return Error{fmt::format("\"{}\" is not a render texture name", name)};
-        const auto file = a.root() / "render_textures" / (name + ".json");
-        auto doc = loadJsonFile(file);
-        if (!doc) return Error{doc.error()};
-        const Value& root = doc.value();
-        auto fail = [&](std::string_view field, std::string_view expected) {
-            return Error{fmt::format("{}: at {}: expected {}", file.string(), field, expected)};
-        };
-        if (!root.isObject()) return fail("(top)", "an object");
-        const Value* version = root.find("schemaVersion");
-        if (!version || !version->isNumber() || version->asNumber() != kSchemaVersion)
-            return fail("schemaVersion", fmt::format("schemaVersion {}", kSchemaVersion));
-        RenderTextureSettings s;
-        for (const auto& [key, value] : root.asObject()) {
-            if (key == "schemaVersion") continue;
-            int* target = key == "width" ? &s.width : key == "height" ? &s.height : key == "depthBits" ? &s.depthBits
-                        : key == "antiAliasing" ? &s.antiAliasing : nullptr;
-            if (!target) return fail(key, "width, height, depthBits or antiAliasing");
-            const std::optional<int> whole = value.asWholeInt();
-            if (!whole) return fail(key, "a whole number");
-            *target = *whole;
-        }
-        if (s.width < 1 || s.width > 4096) return fail("width", "1 to 4096 pixels");
-        if (s.height < 1 || s.height > 4096) return fail("height", "1 to 4096 pixels");
-        if (!isOneOf(s.depthBits, {0, 16, 24})) return fail("depthBits", "0, 16 or 24");
-        if (!isOneOf(s.antiAliasing, {1, 2, 4, 8})) return fail("antiAliasing", "1, 2, 4 or 8");
-        return std::make_shared<RenderTexture>(name, s);
+        auto settings = readDataFile<RenderTextureSettings>(a.root() / "render_textures" / (name + ".json"));
+        if (!settings) return Error{settings.error()};
+        return std::make_shared<RenderTexture>(name, settings.value());
     });
 }
 

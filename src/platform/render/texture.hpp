@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_declarations.hpp"
 #include "platform/core/result.hpp"
 
 namespace bayline {
@@ -51,12 +52,22 @@ private:
     std::uint64_t version_ = 1;
 };
 
+// Also the record of a render texture file (data_file.hpp).
 struct RenderTextureSettings {
+    static constexpr SchemaVersion kSchemaVersion{1};
     int width = 256;
     int height = 256;
     int depthBits = 16;      // 0, 16 or 24
     int antiAliasing = 1;    // samples: 1, 2, 4 or 8
+
+    static void describeFields(FieldListOf<RenderTextureSettings> auto& f) {
+        f.field("width", &RenderTextureSettings::width).field("height", &RenderTextureSettings::height);
+        f.field("depthBits", &RenderTextureSettings::depthBits).field("antiAliasing", &RenderTextureSettings::antiAliasing);
+    }
 };
+
+// Sizes from 1 to 4096 pixels, and depth bits and samples a GPU offers.
+[[nodiscard]] std::vector<FieldError> validate(const RenderTextureSettings& settings);
 
 // A texture a camera renders into (mirror reflections, the rear-view inset).
 class RenderTexture final : public Texture {

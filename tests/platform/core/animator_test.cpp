@@ -1,10 +1,13 @@
 #include "platform/core/animator.hpp"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/assets.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
+#include "support/temp_dir.hpp"
 
 namespace bayline {
 namespace {
@@ -59,13 +62,64 @@ TEST_F(AnimatorTest, BoolParameterSwitchesStateAndAOneShotClipStopsAtItsEnd) {
     EXPECT_NEAR(position("Page").y, 2.0f, 1e-4f);
 }
 
-TEST_F(AnimatorTest, MalformedClipsNameTheFileAndTheField) {
-    auto bad = runtime.assets().load<AnimationClip>("BadKeys");
-    ASSERT_FALSE(bad);
-    EXPECT_NE(bad.error().find("BadKeys.json: at position[1]"), std::string::npos) << bad.error();
+TEST_F(AnimatorTest, ClipNamesStayInTheAnimationFolderAndATrackWithoutKeysRests) {
     EXPECT_FALSE(runtime.assets().load<AnimationClip>("../animated"));
     EXPECT_EQ(AnimationClip::sample({}, 1.0f, glm::vec3(1.0f)), glm::vec3(1.0f));
 }
+
+// A clip file in an asset folder of its own, loaded as the game loads it.
+Result<std::shared_ptr<AnimationClip>> loadClip(const std::string& text) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "animations");
+    std::ofstream(dir.path() / "animations" / "Clip.json") << text;
+    Assets assets(dir.path());
+    addAnimationLoader(assets);
+    return assets.load<AnimationClip>("Clip");
+}
+
+TEST(AnimationClipFile, AClipMayLeaveOutItsSchemaVersion) {
+    auto clip = loadClip(R"({"length": 2, "loop": false, "scale": [[0, 1, 1, 1], [2, 2, 2, 2]]})");
+    ASSERT_TRUE(clip) << clip.error();
+    EXPECT_EQ(clip.value()->name, "Clip");
+    EXPECT_FALSE(clip.value()->loop);
+    EXPECT_EQ(AnimationClip::sample(clip.value()->scale, 1.0f, glm::vec3(1.0f)), glm::vec3(1.5f));
+}
+
+struct BadClip {
+    const char* name;
+    const char* text;
+    const char* message;   // expected in the error
+};
+
+class AnimationClipErrors : public ::testing::TestWithParam<BadClip> {};
+
+TEST_P(AnimationClipErrors, NameTheFileAndTheField) {
+    auto clip = loadClip(GetParam().text);
+    ASSERT_FALSE(clip) << GetParam().text;
+    EXPECT_NE(clip.error().find("Clip.json"), std::string::npos) << clip.error();
+    EXPECT_NE(clip.error().find(GetParam().message), std::string::npos) << clip.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimationClipErrors, ::testing::Values(
+    BadClip{"NotJson", R"({"length": 1,)", "not valid JSON"},
+    BadClip{"NotAnObject", "[]", "at (top): expected an object"},
+    BadClip{"OtherVersion", R"({"schemaVersion": 2, "length": 1})", "at schemaVersion: expected schema version 1"},
+    BadClip{"NoLength", R"({"schemaVersion": 1})", "at length: expected a length in seconds above 0"},
+    BadClip{"ZeroLength", R"({"length": 0})", "at length: expected a length in seconds above 0"},
+    BadClip{"LengthBeyondFloat", R"({"length": 1e300})", "at length: expected a length in seconds above 0"},
+    BadClip{"LengthAsText", R"({"length": "4"})", "at length: expected a number"},
+    BadClip{"LoopAsNumber", R"({"length": 1, "loop": 1})", "at loop: expected a boolean"},
+    BadClip{"TrackNotArray", R"({"length": 1, "position": {}})", "at position: expected an array"},
+    BadClip{"ShortKey", R"({"length": 1, "position": [[0, 1, 2]]})", "at position[0]: expected [time, x, y, z]"},
+    BadClip{"KeyWithText", R"({"length": 1, "rotation": [[0, "x", 0, 0]]})", "at rotation[0]: expected [time, x, y, z]"},
+    BadClip{"NegativeTime", R"({"length": 1, "scale": [[-1, 1, 1, 1]]})",
+            "at scale[0]: expected key times that are finite, from 0 and rising"},
+    BadClip{"RepeatedTime", R"({"length": 1, "position": [[0, 0, 0, 0], [0, 1, 0, 0]]})", "at position[1]: expected key times"},
+    BadClip{"FallingTime", R"({"length": 4, "position": [[0, 0, 0, 0], [2, 0, 0, 0], [1, 0, 0, 0]]})",
+            "at position[2]: expected key times"},
+    BadClip{"UnknownField", R"({"length": 1, "speed": 2})",
+            "at speed: expected a known field: one of length, loop, position, rotation, scale"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bayline

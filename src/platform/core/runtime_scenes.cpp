@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/data_file.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/parse_number.hpp"
 #include "platform/core/result.hpp"
@@ -18,22 +19,40 @@ constexpr std::size_t kAsyncRootsPerFrame = 4;
 
 // ---------------------------------------------------------------- scenes
 
-Result<void> Runtime::loadBuildList() {
-    const auto file = settings_.assetRoot / "scenes" / "build.json";
-    auto doc = loadJsonFile(file);
-    if (!doc) return Error{doc.error()};
-    const Value* scenes = doc->find("scenes");
-    if (!scenes || !scenes->isArray())
-        return Error{fmt::format("{}: at scenes: expected an array of {{\"name\", \"file\"}} entries", file.string())};
-    std::vector<BuildEntry> entries;
-    for (std::size_t i = 0; i < scenes->asArray().size(); ++i) {
-        const Value& e = scenes->asArray()[i];
-        const Value* name = e.find("name");
-        const Value* path = e.find("file");
-        if (!name || !name->isString() || !path || !path->isString())
-            return Error{fmt::format("{}: at scenes[{}]: expected a name and a file", file.string(), i)};
-        entries.push_back({name->asString(), path->asString()});
+namespace {
+
+// assets/scenes/build.json: the scenes by build index (0 the menu, 1 the level scene).
+struct BuildListEntry {
+    std::string name;
+    std::string file;   // relative to assets/scenes
+    static void describeFields(FieldListOf<BuildListEntry> auto& f) {
+        f.required("name", &BuildListEntry::name).required("file", &BuildListEntry::file);
     }
+};
+
+struct BuildList {
+    static constexpr SchemaVersion kSchemaVersion{1, false};
+    std::vector<BuildListEntry> scenes;
+    static void describeFields(FieldListOf<BuildList> auto& f) { f.required("scenes", &BuildList::scenes); }
+};
+
+std::vector<FieldError> validate(const BuildList& list) {
+    std::vector<FieldError> problems;
+    for (std::size_t i = 0; i < list.scenes.size(); ++i) {
+        const JsonPath at = JsonPath().key("scenes").index(i);
+        if (list.scenes[i].name.empty()) problems.push_back({at.key("name").str(), "a scene name"});
+        if (list.scenes[i].file.empty()) problems.push_back({at.key("file").str(), "a scene file"});
+    }
+    return problems;
+}
+
+}  // namespace
+
+Result<void> Runtime::loadBuildList() {
+    auto list = readDataFile<BuildList>(settings_.assetRoot / "scenes" / "build.json");
+    if (!list) return Error{list.error()};
+    std::vector<BuildEntry> entries;
+    for (const BuildListEntry& e : list->scenes) entries.push_back({e.name, e.file});
     build_ = std::move(entries);
     return {};
 }

@@ -307,6 +307,21 @@ TEST_F(SceneLoading, BuildListLoadsReplaceTheSceneAndKeepMarkedObjects) {
     EXPECT_NE(runtime.findPath("Keeper"), nullptr);
 }
 
+TEST_F(SceneLoading, ABadBuildListIsRefusedWithTheFileAndThePathOfTheField) {
+    struct Case { const char* text; const char* expected; };
+    for (const Case& c : {Case{R"({"schemaVersion":1})", "at scenes: expected a value (the field is required)"},
+                          Case{R"({"scenes":{"name":"A"}})", "at scenes: expected an array"},
+                          Case{R"({"scenes":[{"name":"A"}]})", "at scenes[0].file: expected a value"},
+                          Case{R"({"scenes":[{"name":"","file":"a.json"}]})", "at scenes[0].name: expected a scene name"},
+                          Case{R"({"schemaVersion":2,"scenes":[]})", "schemaVersion"}}) {
+        write("scenes/build.json", c.text);
+        const auto r = runtime.loadBuildList();
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_NE(r.error().find("build.json"), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
+    }
+}
+
 TEST_F(SceneLoading, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     std::string objects;
     for (int i = 0; i < 20; ++i) objects += fmt::format("{}{{\"name\":\"O{}\"}}", i ? "," : "", i);

@@ -1,12 +1,12 @@
 #pragma once
 // Timed sequences: C++20 coroutines owned by a component, resumed by the frame loop.
 //
-//   Sequence LevelEnd::passSequence() {
+//   Sequence Banner::showSequence() {
 //       showPanel();
 //       co_await wait(2.0f);        // scaled seconds: stops while paused
 //       hidePanel();
 //   }
-//   startSequence("pass", passSequence());
+//   startSequence("show", showSequence());
 //
 // Never make a capturing lambda a coroutine (its captures die with the temporary) and
 // take parameters by value: the frame outlives the caller.

@@ -1,6 +1,6 @@
 #pragma once
 // EventTrigger: pointer events of its object bound to operations, in the scene file
-//   "triggers": [{"eventID": "PointerDown", "callback": [{"target": "Controls", "call": "InputSystem.Throttle"}]}]
+//   "triggers": [{"eventID": "PointerDown", "callback": [{"target": "Door", "call": "DoorOpener.Open"}]}]
 // or from code with addListener(). Like the engine's own, an event trigger takes every
 // pointer event that reaches its object: it is the handler of that object for presses,
 // clicks and drags, whatever entries it has.

@@ -240,3 +240,19 @@ function(_bayline_json_list out)
   list(JOIN items ", " joined)
   set(${out} "[${joined}]" PARENT_SCOPE)
 endfunction()
+
+# Test programs compile as unity builds: their files share GoogleTest's and the engine's
+# headers, parsed once per batch instead of once per file. Every file keeps its own
+# anonymous namespace names distinct from its batch-mates'.
+function(bayline_unity_test_programs dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    if(target MATCHES "_tests$")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    bayline_unity_test_programs(${sub})
+  endforeach()
+endfunction()

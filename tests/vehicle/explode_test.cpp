@@ -10,11 +10,11 @@
 #include "vehicle/explode_part.hpp"
 #include "vehicle/explode_part_manager.hpp"
 #include "vehicle/vehicle_module.hpp"
+#include "vehicle_test_constants.hpp"
 
 namespace bayline::vehicle {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 class ExplodedView : public ::testing::Test {
 protected:

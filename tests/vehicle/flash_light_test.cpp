@@ -13,12 +13,11 @@
 #include "support/log_guard.hpp"
 #include "vehicle/flash_light.hpp"
 #include "vehicle/vehicle_module.hpp"
+#include "vehicle_test_constants.hpp"
 
 namespace bayline::vehicle {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kFixtures = std::string(BAYLINE_TEST_FIXTURES) + "/vehicle_effects/";
 
 // The indicator fixture: a car at the origin facing +z (its left is -x) with the two
 // indicator lights as its side points, and a target object.

@@ -17,11 +17,11 @@
 #include "vehicle/car_world.hpp"
 #include "vehicle/skid_marks.hpp"
 #include "vehicle/vehicle_module.hpp"
+#include "vehicle_test_constants.hpp"
 
 namespace bayline::vehicle {
 namespace {
 
-const std::string kFixtures = std::string(BAYLINE_TEST_FIXTURES) + "/vehicle_effects/";
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kAxle{1.0f, 0.0f, 0.0f};
 

@@ -14,12 +14,11 @@
 #include "vehicle/car_world.hpp"
 #include "vehicle/vehicle_audio.hpp"
 #include "vehicle/vehicle_module.hpp"
+#include "vehicle_test_constants.hpp"
 
 namespace bayline::vehicle {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kFixtures = std::string(BAYLINE_TEST_FIXTURES) + "/vehicle_effects/";
 
 std::shared_ptr<audio::AudioClip> tone(const std::string& name, double seconds) {
     return std::make_shared<audio::AudioClip>(name, 1, 44100,

@@ -11,11 +11,11 @@
 #include "platform/core/runtime.hpp"
 #include "vehicle/vehicle_module.hpp"
 #include "vehicle/vehicle_horn.hpp"
+#include "vehicle_test_constants.hpp"
 
 namespace bayline::vehicle {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Stands in for the driving input, which calls HornOn every frame while the horn key is held.
 class HornKey final : public Component {

@@ -15,6 +15,8 @@
 
 namespace bayline::physics::test {
 
+inline constexpr float kG = 9.81f;   // m/s^2, the test worlds' gravity
+
 // Records every contact callback its object receives, in order, as "<Kind>:<other object>".
 class EventRecorder final : public Component {
 public:

@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kMass = 1000.0f;
 constexpr float kRadius = 0.35f;
-constexpr float kG = 9.81f;
 
 // Samples the car every physics step (fixedUpdate runs before each step: it sees the
 // state the previous step left).

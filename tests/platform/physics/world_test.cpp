@@ -12,7 +12,6 @@
 namespace bayline::physics::test {
 namespace {
 
-constexpr float kG = 9.81f;
 constexpr float kDt = 0.02f;
 
 // Semi-implicit Euler, one step per 0.02 s: after n steps a body dropped from rest has

@@ -11,7 +11,6 @@
 namespace bayline::test {
 namespace {
 
-int luminance(glm::u8vec4 p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
 bool isRubber(glm::u8vec4 p) { return luminance(p) < 60; }
 
 class TopCamera {

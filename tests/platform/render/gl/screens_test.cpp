@@ -13,7 +13,6 @@
 namespace bayline::test {
 namespace {
 
-int luminance(glm::u8vec4 p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
 bool isRed(glm::u8vec4 p) { return p.r > 120 && p.r > p.g + 60 && p.r > p.b + 60; }
 bool isYellow(glm::u8vec4 p) { return p.r > 180 && p.g > 150 && p.b < 90; }
 bool isWhite(glm::u8vec4 p) { return p.r > 215 && p.g > 215 && p.b > 215; }

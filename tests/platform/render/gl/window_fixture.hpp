@@ -14,6 +14,9 @@
 
 namespace bayline::test {
 
+// Perceived brightness of a pixel, 0 to 255.
+inline int luminance(glm::u8vec4 p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+
 struct WindowRun {
     std::string scene;
     glm::ivec2 size{640, 360};

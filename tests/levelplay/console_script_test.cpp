@@ -1,39 +1,22 @@
 // The game program itself, driven through a pipe by a console script, as outside tools do.
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/command_output.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-struct GameRun {
-    std::vector<std::string> lines;
-    int status = -1;
-};
-
-GameRun runGame(const std::string& arguments) {
-    GameRun run;
-    const std::string command = std::string(BAYLINE_EXE) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) {
-        std::string line = buffer.data();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        run.lines.push_back(line);
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+// The program's answers on standard output (the log goes to standard error), and its status.
+bayline::test::CommandOutput runGame(const std::string& arguments) {
+    return bayline::test::runCommand(std::string(BAYLINE_EXE) + " " + arguments + " 2>/dev/null");
 }
 
 TEST(ConsoleScriptTest, LevelFlowFromTheStore) {
     bayline::test::TempDir data;
-    const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --script " +
+    const bayline::test::CommandOutput run = runGame("--headless --data-dir " + data.path().string() + " --script " +
                             BAYLINE_TEST_FIXTURES + "/scripts/level_flow.txt");
     const std::vector<std::string> expected = {
         R"({"line": 2, "cmd": "set-pref", "ok": true})",
@@ -59,7 +42,7 @@ TEST(ConsoleScriptTest, LevelFlowFromTheStore) {
 
 TEST(ConsoleScriptTest, KeyboardDriveIntoTheBayParksAndUnlocksTheNextLevel) {
     bayline::test::TempDir data;
-    const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --script " +
+    const bayline::test::CommandOutput run = runGame("--headless --data-dir " + data.path().string() + " --script " +
                                 BAYLINE_TEST_FIXTURES + "/scripts/park_first_level.txt");
     const std::vector<std::string> expected = {
         R"({"line": 2, "cmd": "set-pref", "ok": true})",
@@ -83,7 +66,7 @@ TEST(ConsoleScriptTest, KeyboardDriveIntoTheBayParksAndUnlocksTheNextLevel) {
 
 TEST(ConsoleScriptTest, StartErrorsExitWithStatusOne) {
     bayline::test::TempDir data;
-    const GameRun run = runGame("--headless --data-dir " + data.path().string() + " --scene NoSuchScene --script -");
+    const bayline::test::CommandOutput run = runGame("--headless --data-dir " + data.path().string() + " --scene NoSuchScene --script -");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -3,13 +3,12 @@
 // cmake/Modules.cmake, with one fault planted per case, and checked by check_layering.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/command_output.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -22,14 +21,10 @@ struct Outcome {
 };
 
 Outcome run(const std::string& command) {
-    Outcome out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return {-1, "cannot start " + command};
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out.output += buffer.data();
-    const int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    const bayline::test::CommandOutput out = bayline::test::runCommand(command + " 2>&1");
+    Outcome outcome{out.status, ""};
+    for (const std::string& line : out.lines) outcome.output += line + "\n";
+    return outcome;
 }
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }

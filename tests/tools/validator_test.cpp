@@ -1,14 +1,12 @@
 // The asset validator on a scene whose panel "Canvas/Pause" was renamed "Canvas/Paused"
 // while the references to it were not: each one is reported with its file and JSON path,
 // and the references already following the new name are not.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/command_output.hpp"
 
 namespace {
 
@@ -20,19 +18,11 @@ struct ValidatorRun {
 };
 
 ValidatorRun runValidator(const std::string& assets) {
+    const bayline::test::CommandOutput out = bayline::test::runCommand(std::string(BAYLINE_VALIDATE_ASSETS) + " " + assets + " 2>&1");
     ValidatorRun run;
-    const std::string command = std::string(BAYLINE_VALIDATE_ASSETS) + " " + assets + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) {
-        std::string line = buffer.data();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (!line.starts_with(assets)) continue;   // the summary line
-        run.problems.insert(line.substr(assets.size() + 1));
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = out.status;
+    for (const std::string& line : out.lines)
+        if (line.starts_with(assets)) run.problems.insert(line.substr(assets.size() + 1));   // not the summary
     return run;
 }
 

@@ -6,7 +6,8 @@
 #   bayline_game_module(levelplay DEPENDS platform_core platform_ui game_state game_vehicle)
 #
 # A module NAME in FOLDER (platform/NAME or NAME) becomes the target platform_NAME or
-# game_NAME, built from the folder's .cpp files. Its headers are reachable, as
+# game_NAME, built from the folder's .cpp files (a FILE_web.cpp only in the browser build,
+# a FILE_native.cpp only in the desktop one). Its headers are reachable, as
 # "FOLDER/file.hpp", only by targets that link it: each module has an include folder of its
 # own in the build tree holding links to its public headers (PRIVATE_HEADERS stay with the
 # folder's own sources). DEPENDS are linked PUBLIC, since headers include headers;
@@ -69,6 +70,12 @@ function(_bayline_module kind name folder)
   endif()
 
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # A file named *_web.cpp is built only for the browser, *_native.cpp only for the desktop.
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "_native\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   if(NOT sources)
     message(FATAL_ERROR "module ${target}: src/${folder} has no .cpp file")
   endif()

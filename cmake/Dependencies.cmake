@@ -40,3 +40,6 @@ bayline_backend(SDL TARGETS PkgConfig::SDL2 HEADERS "^SDL")
 bayline_backend(GL TARGETS PkgConfig::EPOXY HEADERS "^(epoxy|GL|GLES[0-9]*|EGL|KHR)/")
 bayline_backend(OpenAL TARGETS PkgConfig::OPENAL HEADERS "^AL/")
 bayline_backend(SQLite TARGETS SQLite::SQLite3 HEADERS "^sqlite3")
+# The browser's own interfaces (emscripten), used only by the browser build's files.
+add_library(bayline_browser INTERFACE)
+bayline_backend(Browser TARGETS bayline_browser HEADERS "^emscripten")

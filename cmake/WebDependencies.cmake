@@ -45,5 +45,7 @@ target_compile_definitions(bayline_glm INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EX
 # The toolchain's libc++ predates parts of C++20 the game uses; web/compat fills them in
 # (coroutines, bit_cast, floating-point from_chars/to_chars) ahead of libc++'s own headers.
 # Exceptions are on everywhere: the game catches the JSON reader's.
-add_compile_options("-isystem${CMAKE_SOURCE_DIR}/web/compat/include" "-isystem${_web_include}" -fexceptions)
+add_compile_options("-isystem${CMAKE_SOURCE_DIR}/web/compat/include" "-isystem${_web_include}" -fexceptions
+                    # clang 14 notes that the coroutine types are std::experimental ones underneath.
+                    -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

@@ -22,12 +22,14 @@ std::filesystem::path assetFolder(const Options& options) {
     return BAYLINE_DEFAULT_ASSET_DIR;
 }
 
-GameHost::GameHost(const Options& options, const std::vector<ModuleInstaller>& modules)
+GameHost::GameHost(const Options& options, const std::vector<ModuleInstaller>& modules, const HostHooks& hooks)
     : dataFolder_(store::defaultDataFolder(options.dataDir)) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
-    if (!log::setLogFolder(dataFolder_)) log::warn("app", "cannot write {}/bayline.log", dataFolder_.string());
-    store_ = std::make_unique<store::SqliteStore>(store::SqliteStoreSettings{store::databasePath(dataFolder_)});
+    if (hooks.logFile && !log::setLogFolder(dataFolder_))
+        log::warn("app", "cannot write {}/bayline.log", dataFolder_.string());
+    store_ = std::make_unique<store::SqliteStore>(
+        store::SqliteStoreSettings{.databasePath = store::databasePath(dataFolder_), .afterCommit = hooks.afterStoreCommit});
     RuntimeSettings settings;
     settings.assetRoot = assetFolder(options);
     settings.headless = options.headless;

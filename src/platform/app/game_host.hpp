@@ -23,9 +23,19 @@ class Recorder;
 // Installs one module into a runtime: registers components, asset loaders, services.
 using ModuleInstaller = std::function<void(Runtime&)>;
 
+// What a runner adds to the host it starts.
+struct HostHooks {
+    // After every change the saved-state store committed to its database (the browser
+    // copies the database out to lasting storage then).
+    std::function<void()> afterStoreCommit = nullptr;
+    // Whether the log is also written to bayline.log in the data folder (a browser has its
+    // console, and its data folder is copied out whole after each commit).
+    bool logFile = true;
+};
+
 class GameHost {
 public:
-    GameHost(const Options& options, const std::vector<ModuleInstaller>& modules);
+    GameHost(const Options& options, const std::vector<ModuleInstaller>& modules, const HostHooks& hooks = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // What makes two runs of the same input play the same: the same program and the same game
 // data. A recording carries both, and a replay refuses to run on anything else.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,9 +10,14 @@
 
 namespace bayline::app {
 
-// The program's build id (the linker's GNU build-id note), or a digest of the program file
-// when it has none: two builds differ in it whenever their code does.
+// The program's build id: two builds differ in it whenever their code does. On the desktop
+// the linker's GNU build-id note, or a digest of the program file when it has none; in the
+// browser, which has neither, a digest of the sources and libraries the build was made
+// from, passed in at compile time.
 [[nodiscard]] std::string buildId();
+
+// A digest of a file's bytes (FNV-1a, 64 bits): a change of any byte changes it.
+[[nodiscard]] std::uint64_t fileDigest(const std::filesystem::path& file);
 
 // Every file under the asset folder, and the sounds the build synthesised (listed as
 // "sounds/NAME.wav", where the game finds them), each with a digest of its bytes.

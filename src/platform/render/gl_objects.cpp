@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include "platform/render/gl_objects.hpp"
 
@@ -63,7 +63,7 @@ Renderbuffer makeRenderbuffer() {
     return Renderbuffer(n);
 }
 
-bool isEs() { return !epoxy_is_desktop_gl(); }
+bool isEs() { return contextIsEs(); }
 
 namespace {
 

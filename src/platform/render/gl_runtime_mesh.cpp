@@ -1,6 +1,6 @@
 // Meshes game code builds at run time: uploaded into dynamic buffers when their version
 // moves on, into the space the buffers already have unless the mesh outgrew it.
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include <algorithm>
 #include <cmath>

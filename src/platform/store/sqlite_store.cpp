@@ -314,6 +314,7 @@ Result<fs::path> moveAside(const fs::path& path) {
 struct SqliteStore::Impl {
     std::string path_;
     int busyTimeoutMs_ = 0;
+    std::function<void()> afterCommit_;
     ValueMap values_;
     std::optional<Connection> conn_;  // empty: this run keeps its values in memory only
 
@@ -324,8 +325,11 @@ struct SqliteStore::Impl {
     int failedWrites_ = 0;  // since the last write that succeeded; only the first is an error
 
     explicit Impl(const SqliteStoreSettings& settings)
-        : path_(settings.databasePath.string()), busyTimeoutMs_(settings.busyTimeoutMs) {
+        : path_(settings.databasePath.string()),
+          busyTimeoutMs_(settings.busyTimeoutMs),
+          afterCommit_(settings.afterCommit) {
         open();
+        committed();
     }
 
     ~Impl() {
@@ -334,6 +338,8 @@ struct SqliteStore::Impl {
             if (const auto written = writeUnsaved(); !written) {
                 log::error("store", "{} changes were not saved to {}: {}", unsaved_.size() + (wipeUnsaved_ ? 1 : 0),
                            path_, written.error());
+            } else {
+                committed();
             }
         }
         if (const int code = conn_->close(); code != SQLITE_OK) {
@@ -342,6 +348,10 @@ struct SqliteStore::Impl {
     }
 
     [[nodiscard]] bool inMemory() const { return path_ == ":memory:"; }
+
+    void committed() const {
+        if (afterCommit_) afterCommit_();
+    }
 
     void open() {
         if (!inMemory()) {
@@ -442,6 +452,7 @@ struct SqliteStore::Impl {
         unsaved_.clear();
         wipeUnsaved_ = false;
         noteSaved();
+        committed();
     }
 
     template <typename T>
@@ -467,6 +478,7 @@ struct SqliteStore::Impl {
                 noteFailure(fmt::format("save {}", key), written.error());
             } else {
                 noteSaved();
+                committed();
             }
             return;
         }
@@ -486,6 +498,7 @@ struct SqliteStore::Impl {
                 noteFailure("delete every key", removed.error());
             } else {
                 noteSaved();
+                committed();
             }
             return;
         }

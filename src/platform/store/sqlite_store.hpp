@@ -5,6 +5,7 @@
 // components may set a value every frame. One thread only, like the frame loop.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ struct SqliteStoreSettings {
     // How long a write waits for another process that holds the database (a second copy of
     // the game, a tool) before it counts as failed. Long waits would stall the frame.
     int busyTimeoutMs = 200;
+    // Called after every transaction that changed the database and after opening it (which
+    // may have created the file or moved a damaged one aside): where the files live in
+    // memory, as in a browser, this is when they are copied out to lasting storage.
+    std::function<void()> afterCommit = nullptr;
 };
 
 class SqliteStore final : public PrefStore {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -234,6 +235,43 @@ TEST(SqliteStore, RepeatsAFailedDeleteAllBeforeTheNextChange) {
     EXPECT_EQ(second.getInt("Coins"), 0);
     EXPECT_EQ(second.getString("lang"), "");
     EXPECT_EQ(second.getInt("FirstRun"), 3);
+}
+
+
+// A browser keeps the database in memory and copies it out after each commit: the hook
+// runs once the change is in the file, for every commit, and for nothing that wrote
+// nothing or failed.
+TEST(SqliteStore, CallsTheCommitHookOnceTheFileHoldsEachChange) {
+    TempDir dir;
+    int commits = 0;
+    std::string coinsSeenByHook;
+    SqliteStoreSettings settings = fileSettings(dir);
+    settings.afterCommit = [&] {
+        ++commits;
+        if (std::filesystem::exists(databasePath(dir.path())))
+            coinsSeenByHook = test::probeOutput({"get-int", databasePath(dir.path()).string(), "Coins"});
+    };
+    SqliteStore store(settings);
+    EXPECT_EQ(commits, 1) << "opening creates the file";
+    store.setInt("Coins", 5);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(coinsSeenByHook, "5");
+    store.setInt("Coins", 5);
+    EXPECT_EQ(commits, 2) << "a set to the same value writes nothing";
+
+    RawDatabase other(databasePath(dir.path()));
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0);
+    {
+        test::ExpectLogError expected;
+        store.setInt("Coins", 6);
+    }
+    EXPECT_EQ(commits, 2) << "a failed write committed nothing";
+    ASSERT_EQ(other.exec("ROLLBACK"), 0);
+    store.setString("lang", "de");
+    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(coinsSeenByHook, "6") << "the retried change is in the file too";
+    store.deleteAll();
+    EXPECT_EQ(commits, 4);
 }
 
 }  // namespace

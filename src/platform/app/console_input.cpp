@@ -1,5 +1,6 @@
 // The console's input commands: keys, pointers and clicks reach the game through the
-// same input and UI services a player's keyboard, mouse and fingers use.
+// same input and UI services a player's keyboard, mouse and fingers use; `rect` tells
+// where a UI object is, for drivers that press it from outside.
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/key.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace bayline::app {
@@ -84,6 +86,19 @@ void Console::registerInputCommands() {
         frames(1);   // the press and release are routed in this frame's UI phase
         return Value();
     }, false);
+
+    // Where a UI object is on the screen, so a driver outside the game (a browser test)
+    // can press it with a real mouse or finger.
+    addCommand("rect", [this](const std::vector<std::string>& a) -> Result<Value> {
+        if (a.empty()) return Error{"expected: rect PATH"};
+        GameObject* o = runtime_.findPath(a[0]);
+        if (!o) return Error{fmt::format("no object \"{}\"", a[0])};
+        const auto* rt = o->getComponent<ui::RectTransform>();
+        if (!rt) return Error{fmt::format("\"{}\" has no RectTransform", a[0])};
+        if (!rt->layout().canvas) return Error{fmt::format("\"{}\" is under no Canvas", a[0])};
+        const ui::Rect r = rt->screenRect();
+        return Value(Value::Object{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}});
+    }, true);
 }
 
 }  // namespace bayline::app

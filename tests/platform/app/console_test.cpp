@@ -5,6 +5,9 @@
 #include "platform/app/console.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/register.hpp"
 #include "support/log_guard.hpp"
 
 namespace bayline {
@@ -150,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(Commands, ConsoleErrors,
                                            FailingCommand{"seconds 1e300", "non-negative number"},
                                            FailingCommand{"set-pref float X 1e300", "beyond a 32-bit float"},
                                            FailingCommand{"load 99999999999", "no scene"}));
+
+// `rect` tells where a UI object is on the screen (pixels, origin bottom left), so a
+// browser test can press it with a real mouse or finger.
+TEST(ConsoleRect, AnswersTheScreenRectOfAUiObject) {
+    Runtime runtime{RuntimeSettings{}};
+    ui::installUi(runtime);
+    GameObject& canvas = runtime.createObject("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    GameObject& box = runtime.createObject("Box", &canvas);
+    auto& rt = box.addComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.0f);
+    rt.anchoredPosition = {100.0f, 50.0f};
+    rt.sizeDelta = {200.0f, 80.5f};
+    runtime.createObject("Loose");
+    runtime.frame(1.0f / 60.0f);
+
+    std::ostringstream out;
+    app::Console console(runtime, out, [&] { runtime.frame(1.0f / 60.0f); });
+    console.execute("rect Canvas/Box", 1);
+    console.execute("rect Loose", 2);
+    console.execute("rect Nowhere", 3);
+    std::istringstream answers(out.str());
+    std::string line;
+    std::getline(answers, line);
+    EXPECT_EQ(line, R"({"line": 1, "cmd": "rect", "value": {"x": 100, "y": 50, "width": 200, "height": 80.5}})");
+    std::getline(answers, line);
+    EXPECT_NE(line.find("has no RectTransform"), std::string::npos) << line;
+    std::getline(answers, line);
+    EXPECT_NE(line.find("no object"), std::string::npos) << line;
+}
 
 TEST(ConsoleWords, QuotesKeepSpacesAndEscapes) {
     EXPECT_EQ(app::splitWords(R"(get "Canvas/Pause Menu" text)"),

@@ -99,6 +99,9 @@
     }
   }
 
+  // What the page's sound is doing: 'suspended' until the first gesture, then 'running'.
+  window.baylineAudioStates = () => audioContexts.map((context) => context.state);
+
   function onGesture() {
     for (const context of audioContexts) if (context.state === 'suspended') context.resume();
     startMotion();

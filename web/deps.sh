@@ -144,15 +144,48 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
-# Only what the game uses of SDL: the window, events, input, timers, WAV loading.
-build_sdl2() {
-  cmake_library sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF \
-    -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_DISKAUDIO=OFF \
-    -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
+# Compiles SOURCE files (paths relative to FOLDER) into OUT, JOBS at a time: the libraries
+# whose own build scripts spend minutes probing the compiler are built from their sources
+# directly, with the configuration their authors ship for emscripten.
+compile_sources() {
+  local folder=$1 out=$2 flags=$3
+  shift 3
+  mkdir -p "$out"
+  printf '%s\n' "$@" | (cd "$folder" && xargs -P "$jobs" -I{} sh -c \
+    'emcc '"$flags"' -c "$1" -o "$2/$(printf %s "$1" | tr / _).o"' _ {} "$out")
 }
 
+# SDL with include/SDL_config_emscripten.h (the stock SDL_config.h picks it): the window,
+# events, input, timers and WAV loading the game uses, and what those pull in.
+build_sdl2() {
+  local source=$1 out="$build_root/sdl2"
+  rm -rf "$out"
+  local sources
+  mapfile -t sources < <(cd "$source" && ls src/*.c src/atomic/*.c src/audio/*.c src/audio/emscripten/*.c \
+    src/audio/disk/*.c src/audio/dummy/*.c src/cpuinfo/*.c src/dynapi/*.c src/events/*.c src/file/*.c \
+    src/filesystem/emscripten/*.c src/haptic/*.c src/haptic/dummy/*.c src/hidapi/*.c src/joystick/*.c \
+    src/joystick/emscripten/*.c src/libm/*.c src/loadso/dlopen/*.c src/locale/*.c src/locale/emscripten/*.c \
+    src/misc/*.c src/misc/emscripten/*.c src/power/*.c src/power/emscripten/*.c src/render/*.c \
+    src/render/software/*.c src/render/opengles2/*.c src/sensor/*.c src/sensor/dummy/*.c src/stdlib/*.c \
+    src/thread/*.c src/thread/generic/*.c src/timer/*.c src/timer/unix/*.c src/video/*.c \
+    src/video/emscripten/*.c src/video/yuv2rgb/*.c)
+  compile_sources "$source" "$out" "$cflags -I$source/include" "${sources[@]}"
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" "$out"/*.o
+  rm -rf "$prefix/include/SDL2"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$source"/include/*.h "$prefix/include/SDL2/"
+}
+
+# SDL_ttf is one file on FreeType; no HarfBuzz (the game shapes no complex script yet).
 build_sdl2_ttf() {
-  cmake_library sdl2_ttf "$1" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  local source=$1 out="$build_root/sdl2_ttf"
+  rm -rf "$out"
+  compile_sources "$source" "$out" "$cflags -DTTF_USE_HARFBUZZ=0 -I$prefix/include/SDL2 -I$prefix/include/freetype2" \
+    SDL_ttf.c
+  rm -f "$prefix/lib/libSDL2_ttf.a"
+  emar rcs "$prefix/lib/libSDL2_ttf.a" "$out"/*.o
+  cp "$source/SDL_ttf.h" "$prefix/include/SDL2/"
 }
 
 build_fmt() {

@@ -24,6 +24,9 @@
   const fullscreenButton = document.getElementById('fullscreen');
   let running = false;
 
+  // A touch screen (a phone, a tablet) is asked to turn sideways when held upright.
+  if (navigator.maxTouchPoints > 0 || 'ontouchstart' in window) document.body.classList.add('touch');
+
   function setState(state) {
     document.body.dataset.state = state;
   }

@@ -42,7 +42,10 @@ const scripts = {
   flow: path.join(source, 'tests/fixtures/scripts/level_flow.txt'),
   numbers: path.join(here, 'scripts/numbers.txt'),
 };
+// Pages the player drives are the size of a small laptop screen; scripted pages, which draw
+// every frame of a script with a software renderer, a quarter of that.
 const VIEW = { width: 1280, height: 720 };
+const SCRIPT_VIEW = { width: 640, height: 360 };
 const START_TIMEOUT = 180000;
 
 fs.mkdirSync(out, { recursive: true });
@@ -132,7 +135,7 @@ async function waitRunning(page) {
 async function open(query = '', { touch = false, quiet = false } = {}) {
   const page = await browser.newPage();
   watch(page);
-  await page.setViewport({ ...VIEW, hasTouch: touch });
+  await page.setViewport({ ...(query.includes('script') ? SCRIPT_VIEW : VIEW), hasTouch: touch });
   await page.goto(url(query), { waitUntil: 'load' });
   if (quiet) {
     const deadline = Date.now() + START_TIMEOUT;
@@ -201,7 +204,8 @@ async function centreOf(page, objectPath) {
   assert.equal(answer.error, undefined, `rect ${objectPath}: ${answer.error}`);
   const r = answer.value;
   const screen = await quietly(page, '[document.getElementById("canvas").width, document.getElementById("canvas").height]');
-  return { x: (r.x + r.width / 2) * VIEW.width / screen[0], y: (screen[1] - (r.y + r.height / 2)) * VIEW.height / screen[1] };
+  const view = page.viewport();
+  return { x: (r.x + r.width / 2) * view.width / screen[0], y: (screen[1] - (r.y + r.height / 2)) * view.height / screen[1] };
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -274,9 +278,21 @@ test('the page downloads the game and draws the menu', async () => {
   const page = await open('?script');
   const timings = await page.evaluate(() => window.baylineTimings);
   assert.ok(timings.firstFrameMs > 0);
+  assert.equal(await page.$eval('.progress', (bar) => bar.getAttribute('aria-valuenow')), '100',
+               'the progress bar followed the download to its end');
   assert.deepEqual(await ask(page, 'scene'), { name: 'Menu', index: 0 });
   assert.ok(await colours(page) > 20, 'the menu frame is nearly one colour');
   await shot(page, 'menu');
+  // What adding the page to a home screen takes: the manifest and every icon it names.
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    return Promise.all(manifest.icons.map(async (icon) => [icon.src, (await fetch(icon.src)).status, manifest.display]));
+  });
+  assert.ok(icons.length >= 3);
+  for (const [src, status, display] of icons) {
+    assert.equal(status, 200, src);
+    assert.equal(display, 'fullscreen');
+  }
   await page.close();
   expectNoConsoleErrors();
 });
@@ -344,6 +360,19 @@ test('the mouse and the keyboard play through the page', async () => {
   await page.keyboard.up('ArrowUp');
   assert.ok(await ask(page, 'get Car VehicleController2017.currentSpeed') >= 1, 'the up arrow drives the car');
   await shot(page, 'level-keyboard');
+
+  // The full-screen button takes the page to full screen and back.
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: 10000 });
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
+
+  // The canvas follows the window, and the game's screen follows the canvas.
+  await page.setViewport({ width: 960, height: 540 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 960, { timeout: 10000 });
+  await sleep(300);
+  const pause = await ask(page, 'rect Canvas/PauseBtn');
+  assert.ok(pause.x + pause.width <= 960 && pause.x + pause.width > 900, `the pause button keeps to the right edge (${JSON.stringify(pause)})`);
   await page.close();
   expectNoConsoleErrors();
 });
@@ -386,6 +415,16 @@ test('touches drive the on-screen controls; tilt steers; sound starts at the fir
     steer = await ask(page, 'get Canvas/DrivingInput InputSystem.steerInput');
   }
   assert.ok(steer < -0.05, `tilting steers (steerInput ${steer})`);
+
+  // A phone held upright is asked to turn; sideways, the game fills the screen.
+  await page.setViewport({ width: 390, height: 844, hasTouch: true });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('rotate')).display !== 'none', { timeout: 10000 });
+  await shot(page, 'phone-upright');
+  await page.setViewport({ width: 844, height: 390, hasTouch: true });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('rotate')).display === 'none' &&
+                             document.getElementById('canvas').getBoundingClientRect().width === 844, { timeout: 10000 });
+  await sleep(500);
+  await shot(page, 'phone-sideways');
   await page.close();
   expectNoConsoleErrors();
 });

@@ -6,7 +6,9 @@
 // The page (web/page, web/runtime/pre.js) and the game talk through the functions below:
 //  - the page's console function calls bayline_console with one console line and gets
 //    its JSON answer; with the page's ?script flag (--script -) only those lines advance
-//    the game, one fixed 1/60 s frame at a time, so console scripts run as on the desktop;
+//    the game, one fixed 1/60 s frame at a time, so console scripts run as on the desktop.
+//    The page shows only what is drawn when the call returns, so a command's frames run
+//    undrawn and the state they leave is drawn once after it;
 //  - device motion arrives through bayline_set_acceleration;
 //  - every commit of the saved state asks the page to copy the database out to IndexedDB.
 #include <emscripten/emscripten.h>
@@ -43,6 +45,7 @@ struct BrowserRun {
     std::ostringstream answers;
     std::string lastAnswer;
     int consoleLines = 0;
+    bool consoleFramesRan = false;
     double lastFrameMs = 0;
     bool startedShown = false;
 };
@@ -93,7 +96,12 @@ int runWindowed(const Options& options, const std::vector<ModuleInstaller>& modu
     if (auto* device = runtime.service<device::Device>())
         device->setBackend({.vibrate = [] { bayline_page_vibrate(); },
                             .openUrl = [](const std::string& url) { return Window::openUrl(url); }});
-    run->console = std::make_unique<Console>(runtime, run->answers, [] { run->session->frame(GameHost::kFixedDelta); });
+    // The page shows only what is drawn when a console call returns: a command's frames run
+    // undrawn, and what they left is drawn once after it.
+    run->console = std::make_unique<Console>(runtime, run->answers, [] {
+        run->session->frame(GameHost::kFixedDelta, false);
+        run->consoleFramesRan = true;
+    });
     session.addScreenshotCommand(*run->console);
     if (auto r = session.start(); !r) {
         log::error("app", "{}", r.error());
@@ -122,8 +130,10 @@ EMSCRIPTEN_KEEPALIVE const char* bayline_console(const char* line) {
         return notRunning.c_str();
     }
     run->answers.str("");
+    run->consoleFramesRan = false;
     run->session->recorder().consoleLine(line);
     run->console->execute(line, ++run->consoleLines);
+    if (run->consoleFramesRan && !run->session->runtime().quitRequested()) run->session->redraw();
     run->lastAnswer = run->answers.str();
     while (!run->lastAnswer.empty() && run->lastAnswer.back() == '\n') run->lastAnswer.pop_back();
     if (run->session->runtime().quitRequested()) {

@@ -64,7 +64,7 @@ Result<void> WindowSession::start() {
     return {};
 }
 
-void WindowSession::frame(float dt) {
+void WindowSession::frame(float dt, bool drawn) {
     const WindowEvents events = window_->pump(playerInput_ ? input_ : nullptr, screen());
     if (events.quit) runtime().requestQuit();
     if (events.resized) windowResized();
@@ -72,7 +72,18 @@ void WindowSession::frame(float dt) {
     // Repeatable runs never wait for the display.
     const int vsync = fixedDelta_ || !system_ ? 0 : system_->settings().vSyncCount;
     paceByHand_ = !window_->setVSync(vsync) && vsync > 0;
+    if (!drawn) {
+        renderer_->setDrawing(false);
+        host_->frame(dt);
+        renderer_->setDrawing(true);
+        return;
+    }
     host_->frame(dt);
+    window_->swap();
+}
+
+void WindowSession::redraw() {
+    renderer_->drawAgain();
     window_->swap();
 }
 

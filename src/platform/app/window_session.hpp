@@ -46,8 +46,11 @@ public:
     Result<void> start();
 
     // One frame: the window's events (the player's input unless the run is scripted), the
-    // screen size, vertical sync, the game's frame, the swap.
-    void frame(float dt);
+    // screen size, vertical sync, the game's frame, the swap. An undrawn frame runs the
+    // game alone, for frames no one will see (see Renderer::setDrawing).
+    void frame(float dt, bool drawn = true);
+    // Draws the current state again and shows it.
+    void redraw();
 
     // Under --script or --screenshot every frame lasts the fixed 1/60 s and the player's
     // input is not read, so a run repeats exactly.

@@ -29,6 +29,10 @@ long Renderer::runtimeMeshUploads() const { return backend_ ? backend_->runtimeM
 void Renderer::setDrawableSize(glm::ivec2 pixels) { drawable_ = glm::max(pixels, glm::ivec2(1)); }
 
 void Renderer::render(Runtime&) {
+    if (backend_ && drawing_) backend_->drawFrame(drawable_);
+}
+
+void Renderer::drawAgain() {
     if (backend_) backend_->drawFrame(drawable_);
 }
 

@@ -58,6 +58,12 @@ public:
     [[nodiscard]] glm::ivec2 drawableSize() const { return drawable_; }
 
     void render(Runtime& runtime) override;
+    // Whether frames draw (they do unless a runner says otherwise). A browser shows only
+    // what is drawn when the page's call returns, so its console runs a command's frames
+    // undrawn and then draws what they left once (drawAgain).
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    // Draws the current state once more, outside a frame.
+    void drawAgain();
     // Draws one camera at once into its target (a mirror's reflection camera renders on
     // request). Does nothing when detached.
     void renderCamera(Camera& camera);
@@ -74,6 +80,7 @@ public:
 private:
     Runtime& runtime_;
     glm::ivec2 drawable_{1280, 720};
+    bool drawing_ = true;
     std::unique_ptr<TextRasterizer> text_;
     std::unique_ptr<gl::Backend> backend_;
 };

@@ -282,7 +282,7 @@
             showProblem('Thanks for playing', 'The game has closed. Your progress is saved.');
             problem.querySelector('.action').textContent = 'Play again';
           } else {
-            showProblem('The game cannot start', 'It could not open its window or draw in this browser.');
+            showProblem('The game cannot start', 'It could not start in this browser; the browser\'s console says why.');
           }
         },
       },

@@ -5,9 +5,10 @@
 
 // The saved state: the data folder lives in memory while the game runs and is read from
 // IndexedDB before the game starts. Every commit of the store asks for a copy out, which
-// happens within SAVE_DELAY_MS; hiding or closing the page copies out at once.
+// happens within delayMs (a burst of commits is copied out once, well within a second);
+// hiding the page copies out at once, and so does closing it, as far as the browser lets
+// a closing page finish writing.
 var BAYLINE_DATA_FOLDER = '/save';
-var BAYLINE_SAVE_DELAY_MS = 250;
 
 Module['arguments'] = ['--data-dir', BAYLINE_DATA_FOLDER].concat(Module['arguments'] || []);
 
@@ -20,6 +21,7 @@ Module['printErr'] = Module['printErr'] || function (line) {
 
 var baylineSave = {
   usable: false,     // IndexedDB answered when the saved state was read
+  delayMs: 250,
   timer: null,
   running: false,
   again: false,
@@ -52,7 +54,7 @@ var baylineSave = {
 
   request: function () {
     if (!baylineSave.usable || baylineSave.timer !== null) return;
-    baylineSave.timer = setTimeout(baylineSave.now, BAYLINE_SAVE_DELAY_MS);
+    baylineSave.timer = setTimeout(baylineSave.now, baylineSave.delayMs);
   },
 
   now: function () {

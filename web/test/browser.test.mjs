@@ -5,7 +5,8 @@
 //   the menu draws; console scripts play as they do on the desktop (the first level to the
 //   park button and past it, the level flow, numbers); the mouse and the keyboard, then
 //   touches, tilt and the first-touch sound work through the page; the progress outlives
-//   the browser being killed a second after the last change, and a page closed at once;
+//   the browser being killed a second after the last change, or just after the page was
+//   hidden;
 //   the page starts from its offline cache with the server gone, a new build replaces the
 //   cached one and keeps the progress; an unreadable saved state is moved aside.
 //
@@ -319,7 +320,7 @@ test('console scripts play as on the desktop: the level flow and numbers', async
   expectNoConsoleErrors([/no object "Canvas\/NoSuchLabel"/]);
 });
 
-test('the progress outlives the browser killed a second after the last change', async () => {
+test('the progress outlives the browser killed a second after the last change or after the page hid', async () => {
   const page = await open('?script');
   const level = await ask(page, 'get-pref int Level1');
   assert.ok(level > 0, 'the first level was won above');
@@ -330,13 +331,18 @@ test('the progress outlives the browser killed a second after the last change', 
   const again = await open('?script');
   assert.equal(await ask(again, 'get-pref int Level1'), level);
   assert.equal(await ask(again, 'get-pref string PlayerName'), 'Kim Park');
-  // Closing the page at once, before the copy-out timer runs, still saves.
-  await say(again, 'set-pref int Closed 7');
-  await again.close();
-  await browser.close();
+  // Hiding the page (another tab, another app on a phone) saves at once: with the timer
+  // held back, only that can have saved the change before the browser is killed.
+  await again.evaluate(() => { Module.baylineSave.delayMs = 600000; });
+  const copies = await again.evaluate(() => Module.baylineSave.copies);
+  await say(again, 'set-pref int Hidden 7');
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await again.waitForFunction((n) => Module.baylineSave.copies > n && !Module.baylineSave.running, { timeout: 10000 }, copies);
+  await killBrowser();
   await launch();
   const third = await open('?script');
-  assert.equal(await ask(third, 'get-pref int Closed'), 7);
+  assert.equal(await ask(third, 'get-pref int Hidden'), 7);
   await third.close();
   expectNoConsoleErrors();
 });

@@ -117,8 +117,9 @@ async function browserFps(port) {
           copy.getContext('2d').getImageData(0, 0, 1, 1);
         };
         readBack();
+        // One frame a call: the page draws what each call left, so every frame is drawn.
         const start = performance.now();
-        window.baylineConsole('frames 120');
+        for (let i = 0; i < 120; ++i) window.baylineConsole('frames 1');
         readBack();
         return (performance.now() - start) / 1000;
       });
@@ -130,28 +131,45 @@ async function browserFps(port) {
               `${median(driven).toFixed(1)} fps driven as fast as it goes`);
 }
 
+// One X server for the desktop runs: DISPLAY when set, else a private Xvfb (on display
+// BAYLINE_BENCH_DISPLAY, or the first free one).
+async function startDisplay() {
+  if (process.env.DISPLAY) return { display: process.env.DISPLAY, stop: () => {} };
+  const wanted = process.env.BAYLINE_BENCH_DISPLAY;
+  const server = spawn('Xvfb', [...(wanted ? [`:${wanted}`] : ['-displayfd', '1']), '-screen', '0',
+                                `${SIZE.width}x${SIZE.height}x24`, '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const display = wanted ? `:${wanted}` : await new Promise((resolve) => {
+    server.stdout.once('data', (chunk) => resolve(`:${String(chunk).trim()}`));
+  });
+  await sleep(1000);
+  return { display, stop: () => server.kill() };
+}
+
 // The desktop game under Xvfb (Mesa llvmpipe), driven the same way: the time of 600 more
 // frames, startup taken out by a run of 60.
-function nativeFps() {
+async function nativeFps() {
   if (!native || !fs.existsSync(native)) {
     console.log('desktop game: not built (BAYLINE_NATIVE_GAME), not measured');
     return;
   }
+  const { display, stop } = await startDisplay();
   const run = (frames) => {
     const script = path.join(work, `frames-${frames}.txt`);
     fs.writeFileSync(script, `frames ${frames}\n`);
     const data = fs.mkdtempSync(path.join(work, 'data-'));
-    const display = process.env.BAYLINE_BENCH_DISPLAY ? ['-n', process.env.BAYLINE_BENCH_DISPLAY] : ['-a'];
     const start = process.hrtime.bigint();
-    const r = spawnSync('xvfb-run', [...display, '-s', `-screen 0 ${SIZE.width}x${SIZE.height}x24`, native,
-                                     '--size', `${SIZE.width}x${SIZE.height}`, '--scene', 'Level', '--data-dir', data,
-                                     '--script', script],
-                        { encoding: 'utf8', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+    const r = spawnSync(native, ['--size', `${SIZE.width}x${SIZE.height}`, '--scene', 'Level', '--data-dir', data,
+                                 '--script', script],
+                        { encoding: 'utf8', env: { ...process.env, DISPLAY: display, ALSOFT_DRIVERS: 'null' } });
     if (r.status !== 0) throw new Error(`the desktop game failed: ${r.stderr}`);
     return Number(process.hrtime.bigint() - start) / 1e9;
   };
   const fps = [];
-  for (let i = 0; i < RUNS; ++i) fps.push(600 / (run(660) - run(60)));
+  try {
+    for (let i = 0; i < RUNS; ++i) fps.push(600 / (run(660) - run(60)));
+  } finally {
+    stop();
+  }
   console.log(`first level, 1280x720, desktop build on llvmpipe under Xvfb: ${median(fps).toFixed(1)} fps driven as fast as it goes`);
 }
 
@@ -163,5 +181,5 @@ try {
 } finally {
   child.kill();
 }
-nativeFps();
+await nativeFps();
 fs.rmSync(work, { recursive: true, force: true });

@@ -51,6 +51,7 @@ std::vector<FieldError> validate(const LevelMap& map) {
     p.finite(map.start.heading, "start.heading");
     p.finite(map.bay.heading, "bay.heading");
     p.size(map.bay.size, "bay.size");
+    if (!(map.tolerance >= 0.0f && map.tolerance <= 0.5f)) p.add("tolerance", "metres from 0 to 0.5");
     auto pose = [&p](const MapPose& pose, const std::string& at) { p.finite(pose.heading, at + ".heading"); };
     p.each(map.slots, "slots", pose);
     p.each(map.cars, "cars", pose);

@@ -115,19 +115,19 @@ Value bay(const LevelMap& map) {
     constexpr float kPaintThickness = 0.01f;
     const glm::vec3 scale(b.size.x, kPaintThickness, b.size.y);
     // The volume is a child of the scaled marking: its local values divide by that scale.
-    const float ahead = b.stopAt == levelplay::StopAt::Front ? kStopPointAhead : -kStopPointAhead;
+    const glm::vec2 volume = b.size + glm::vec2(2.0f * map.tolerance);
     Value volumeTransform(Value::Object{});
-    volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y,
-                                         ahead / scale.z));
-    volumeTransform.set("scale", vec3(kStopPointSize / scale.x, kBayVolumeHeight / scale.y, kStopPointSize / scale.z));
-    Value volume = object("BayVolume", std::move(volumeTransform),
-                          {component("BoxCollider", {{"isTrigger", Value(true)}}),
-                           component("LevelEnd", {{"green", Value("BayGreen")},
-                                                  {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
-                                                  {"ParkingBtn", Value("Canvas/ParkBtn")}})});
+    volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y, 0.0f));
+    volumeTransform.set("scale", vec3(volume.x / scale.x, kBayVolumeHeight / scale.y, volume.y / scale.z));
+    Value bayRules = component("LevelEnd", {{"green", Value("BayGreen")},
+                                            {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
+                                            {"ParkingBtn", Value("Canvas/ParkBtn")}});
+    if (b.facing == levelplay::BayFacing::Heading) bayRules.set("mustFaceBayHeading", Value(true));
+    Value volumeObject = object("BayVolume", std::move(volumeTransform),
+                                {component("BoxCollider", {{"isTrigger", Value(true)}}), std::move(bayRules)});
     return object("Bay", transform(ground(b.at, kPaintTop - kPaintThickness * 0.5f), b.heading, scale),
                   {renderer("box", "BayNeutral"), component("ParkingPointr", {{"Parking", Value("BayNeutral")}})},
-                  {std::move(volume)});
+                  {std::move(volumeObject)});
 }
 
 // The side lines of a slot (and of the bay) and its end line at the heading's end.

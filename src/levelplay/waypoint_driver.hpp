@@ -2,10 +2,12 @@
 // The waypoint driver: plays a level by itself, as a player at the keyboard would.
 //
 // Each frame it reads the car (pose, speed, the chosen direction) and the level's panels,
-// and decides which keys are held for the next frame through the input service: Up for
-// the throttle, Down to brake, Left and Right to steer, R to change direction. It never
-// writes the car's or the input's fields. When the park button shows, it presses it
-// through the UI, as a finger or the mouse would.
+// and decides what its hands do for the next frame (driver_hands.hpp): in the keyboard
+// input kind Up for the throttle, Down to brake, Left and Right to steer, R to change
+// direction; in the on-screen kind the pedals, the steering wheel and the Reverse button,
+// through pointer events. No control changes state within a quarter of a second of its
+// last change, as a person's fingers do not. It never writes the car's or the input's
+// fields. When the park button shows, it presses it through the UI, as a finger would.
 //
 // A solution (the level map's "solution") is a list of legs, each driven forward or in
 // reverse through its waypoints. Steering is pure pursuit: the front wheels aim the rear
@@ -14,15 +16,14 @@
 // leg: a leg that ends in a change of direction stops there; the last leg rolls into the
 // bay at parking speed. Where the path crosses a moving obstacle car's lane, the driver
 // waits short of it until it can cross in time.
-//
-// Only the keyboard input kind is driven: in the on-screen kind keys do nothing, and the
-// driver reports that it cannot drive.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "levelplay/driver_hands.hpp"
 #include "levelplay/level_map.hpp"
 
 namespace bayline {
@@ -58,6 +59,7 @@ enum class DriveOutcome {
 class WaypointDriver {
 public:
     WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings = {});
+    ~WaypointDriver();
 
     // Once per frame, between frames: reads the level and sets the keys the next frame sees.
     void step();
@@ -70,7 +72,7 @@ public:
     // Collisions counted against the crash allowance so far.
     [[nodiscard]] int crashes() const { return crashes_; }
 
-    // Lets go of every key this driver holds (the run is over, or it is being removed).
+    // Lets go of every control this driver holds (the run is over, or it is being removed).
     void releaseKeys();
 
 private:
@@ -98,8 +100,6 @@ private:
     [[nodiscard]] float targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const;
     [[nodiscard]] float trafficSpeed(float distanceAlong, float wanted);
     void holdSpeed(const CarState& car, float wanted);
-    void holdSteer(float wanted);
-    void setKey(const char* name, bool down);
     void finish(DriveOutcome outcome, std::string note = {});
 
     Runtime& runtime_;
@@ -112,7 +112,7 @@ private:
     std::size_t leg_ = 0;
     std::vector<glm::vec2> path_;   // the current leg from where it began
     std::vector<float> along_;      // distance along path_ at each of its points
-    int shiftFrames_ = 0;
+    double shiftStarted_ = 0.0;
     bool parkPressed_ = false;
     int crashes_ = 0;
     int allowanceAtStart_ = -1;
@@ -122,7 +122,7 @@ private:
         glm::vec2 laneDirection{0.0f};   // the way it last moved
     };
     std::vector<SeenMover> moverSeen_;
-    std::vector<std::pair<std::string, bool>> keys_;                   // keys this driver holds
+    std::unique_ptr<DriverHands> hands_;   // chosen by the level's input kind once the car is there
 };
 
 }  // namespace bayline::levelplay

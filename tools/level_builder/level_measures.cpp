@@ -14,10 +14,11 @@ using levelplay::SolutionLeg;
 
 // ---- The definitions: every number the measures use, and nothing else decides them. ----
 
-// Parked cars (and the player's car) are boxes of this footprint at their pose.
+// The footprints the layout template gives the obstacles (layout_template.cpp): parked cars
+// (and the player's car) are boxes of this size at their pose, kerbs are 0.3 m thick along
+// their line, a cone stands on a 0.35 m square (its collider).
 constexpr float kCarLength = 4.2f;
 constexpr float kCarWidth = 1.8f;
-// Kerbs are 0.3 m thick along their line; a cone stands on a 0.35 m square (its collider).
 constexpr float kKerbThickness = 0.3f;
 constexpr float kConeSize = 0.35f;
 
@@ -282,8 +283,9 @@ std::vector<MeasureDefinition> measureDefinitions(const levelplay::DriverSetting
                      "axis and it comes within {:g} m of the bay's end; \"-\" unless there is such a car at both ends.",
                      kCarLength, kCarWidth, kInLineOffset, kInLineReach)},
         {"Narrowest lane (m)",
-         fmt::format("the least free width across the solution's path, taken every {:g} m along it as the distance "
-                     "square to the path from the car's centre to the first obstacle on the left plus on the right: walls "
+         fmt::format("the least free width across the solution's path, taken every {:g} m along it as the distance at "
+                     "right angles to the path from the car's centre to the first obstacle on the left plus that on the "
+                     "right: walls "
                      "(their own thickness), kerbs ({:g} m thick), parked cars ({:g} x {:g} m boxes), cones ({:g} m squares) "
                      "and {}, never moving cars or paint; points with the car's centre inside the bay are left out, and "
                      "\"-\" means no point narrower than {:g} m.",
@@ -295,7 +297,8 @@ std::vector<MeasureDefinition> measureDefinitions(const levelplay::DriverSetting
          "the switches between forward and reverse legs of the solution; the car starts in forward, so a first leg in "
          "reverse counts as one."},
         {"Solution time (s)",
-         fmt::format("an estimate, not a measured run: each leg from a standstill at its own speed or the waypoint "
+         fmt::format("an estimate of the driving alone, not a measured run (waits for moving cars and the park press are "
+                     "not in it): each leg from a standstill at its own speed or the waypoint "
                      "driver's default ({:g} m/s forward, {:g} m/s in reverse), slower through bends ({:g} m/s² sideways), "
                      "picking up and braking at {:g} m/s² to a stop at the leg's end or to {:g} m/s into the bay, plus "
                      "{:g} s for each change of direction.",

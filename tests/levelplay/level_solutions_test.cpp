@@ -61,7 +61,8 @@ std::string tooQuickChanges(const app::Recording& recording) {
         const auto* input = std::get_if<app::InputEntry>(&entry);
         if (!input) continue;
         if (const auto* key = std::get_if<input::KeyEvent>(&input->event)) {
-            changed("key " + input::formatInputEvent(input::KeyEvent{key->key, false}));
+            const std::string event = input::formatInputEvent(input::KeyEvent{key->key, false});
+            changed(event.substr(0, event.rfind(' ')));   // "key Up", whichever way it went
         } else if (const auto* pointer = std::get_if<input::PointerEvent>(&input->event)) {
             if (pointer->phase != input::PointerPhase::Move) changed(fmt::format("finger {}", pointer->pointerId));
         }

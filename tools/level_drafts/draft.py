@@ -1,0 +1,260 @@
+"""Drafts one level map from a recipe: the car's moves from its start pose, where the bay
+stands (where the moves end), and what stands around the route at which clearance."""
+
+import math
+
+from geometry import (HALF_LENGTH, HALF_WIDTH, Pose, Sweep, add, direction, drive, right_of)
+
+WALL_THICKNESS = 0.3
+CONE_RADIUS = 0.175
+LOT_MARGIN = 6.0
+WAYPOINT_SPACING = 1.0      # metres between the solution's waypoints
+PAST_THE_BAY = 1.5          # the last leg aims this far beyond the bay's centre
+
+
+def r2(v):
+    v = round(v, 2)
+    return 0.0 if v == 0 else v
+
+
+def pt(p):
+    return [r2(p[0]), r2(p[1])]
+
+
+class Recipe:
+    def __init__(self, name, description, start, moves, *, bay_width, margin, bay_length=6.0, facing="either",
+                 neighbours=(), slots=2, corridors=(), cones=(), checkpoints=(), movers=(), parallel=None,
+                 speed=None, reverse_speed=None, tolerance=0.15, difficulty=1, extra_cars=()):
+        self.name, self.description, self.start, self.moves = name, description, Pose(*start), moves
+        self.bay_width, self.bay_length, self.facing, self.margin = bay_width, bay_length, facing, margin
+        self.neighbours, self.slots, self.corridors, self.cones = neighbours, slots, corridors, cones
+        self.checkpoints, self.movers, self.parallel = checkpoints, movers, parallel
+        self.speed, self.reverse_speed, self.tolerance, self.difficulty = speed, reverse_speed, tolerance, difficulty
+        self.extra_cars = extra_cars
+
+
+def pose_at(segments, move_index, fraction):
+    poses = segments[move_index][1]
+    return poses[min(len(poses) - 1, int(round(fraction * (len(poses) - 1))))]
+
+
+def legs_of(segments):
+    """Consecutive moves in one direction make a leg: [(reverse, [Pose...]), ...]."""
+    legs = []
+    for move, poses in segments:
+        if legs and legs[-1][0] == move.reverse:
+            legs[-1][1].extend(poses[1:])
+        else:
+            legs.append((move.reverse, list(poses)))
+    return legs
+
+
+def waypoints(poses, last):
+    out = []
+    travelled = 0.0
+    for a, b in zip(poses, poses[1:]):
+        travelled += math.hypot(b.x - a.x, b.z - a.z)
+        if travelled >= WAYPOINT_SPACING:
+            out.append(pt(b.at))
+            travelled = 0.0
+    end = poses[-1]
+    if not out or out[-1] != pt(end.at):
+        out.append(pt(end.at))
+    if last:
+        # Aim on past the bay's centre, the way the car travels.
+        reverse_sign = 1.0
+        if len(poses) > 1:
+            dx, dz = end.x - poses[-2].x, end.z - poses[-2].z
+            f = direction(end.heading)
+            reverse_sign = 1.0 if dx * f[0] + dz * f[1] >= 0 else -1.0
+        out.append(pt(end.moved(ahead=PAST_THE_BAY * reverse_sign).at))
+    return out
+
+
+def wall_pieces(sweep, line_from, line_to, towards_path, margin):
+    """Walls along a line, left out wherever they would stand closer than `margin` to the
+    sweep: [(from, to), ...]."""
+    length = math.hypot(line_to[0] - line_from[0], line_to[1] - line_from[1])
+    n = max(2, int(length / 0.25))
+    ok = []
+    for i in range(n + 1):
+        p = add(line_from, (line_to[0] - line_from[0], line_to[1] - line_from[1]), i / n)
+        face = add(p, towards_path, WALL_THICKNESS / 2)
+        ok.append((p, sweep.clearance(face) >= margin - 0.01))
+    pieces, run = [], []
+    for p, good in ok + [(None, False)]:
+        if good:
+            run.append(p)
+        else:
+            if len(run) >= 2 and math.hypot(run[-1][0] - run[0][0], run[-1][1] - run[0][1]) >= 1.0:
+                pieces.append((run[0], run[-1]))
+            run = []
+    return pieces
+
+
+def offset_at_clearance(sweep, pose, side, clearance, start=HALF_WIDTH, limit=12.0):
+    """The point to the side of a pose (side +1 right, -1 left) nearest the path that keeps
+    `clearance` from the sweep."""
+    r = right_of(pose.heading)
+    d = start
+    while d < limit:
+        p = add(pose.at, r, d * side)
+        if sweep.clearance(p) >= clearance:
+            return p
+        d += 0.05
+    return add(pose.at, r, limit * side)
+
+
+def draft(recipe):
+    segments = drive(recipe.start, recipe.moves)
+    all_poses = [p for _, poses in segments for p in poses]
+    sweep = Sweep(all_poses)
+    end = all_poses[-1]
+    last_reverse = segments[-1][0].reverse
+    notes = []
+
+    bay = {"at": pt(end.at), "heading": r2(end.heading % 360 if end.heading % 360 <= 180 else end.heading % 360 - 360),
+           "size": [recipe.bay_width, recipe.bay_length]}
+    if last_reverse:
+        bay["stopAt"] = "back"
+    if recipe.facing != "either":
+        bay["facing"] = recipe.facing
+
+    m = {"schemaVersion": 1, "name": recipe.name, "description": recipe.description, "difficulty": recipe.difficulty}
+    lot_points = [c for p in all_poses[::5] for c in ((p.x, p.z),)]
+    slots, cars, walls, kerbs, cones, checkpoints, movers = [], [], [], [], [], [], []
+
+    bay_pose = Pose(end.x, end.z, bay["heading"])
+    if recipe.parallel is None:
+        for k in range(1, recipe.slots + 1):
+            for side in (1, -1):
+                slots.append(bay_pose.moved(right=side * k * recipe.bay_width))
+        for which in recipe.neighbours:
+            side, k = {"right": (1, 1), "left": (-1, 1), "right2": (1, 2), "left2": (-1, 2)}[which]
+            car = bay_pose.moved(right=side * k * recipe.bay_width)
+            c = sweep.box_clearance(car.at, car.heading, 1.8, 4.2)
+            if c < 0.2:
+                notes.append(f"{recipe.name}: the {which} neighbour left out ({c:.2f} m from the path)")
+                continue
+            cars.append(car)
+    else:
+        # A parallel bay: parked cars ahead and behind along its axis, as close as the
+        # clearance allows, and a kerb on the far side.
+        clearance = recipe.parallel["margin"]
+        placed = []
+        for sign in (1, -1):
+            a = 4.2
+            while sweep.box_clearance(bay_pose.moved(ahead=sign * a).at, bay_pose.heading, 1.8, 4.2) < clearance:
+                a += 0.05
+            placed.append(a)
+            cars.append(bay_pose.moved(ahead=sign * a))
+        gap = placed[0] + placed[1] - 4.2
+        bay["size"] = [recipe.bay_width, r2(max(4.6, gap - 0.3))]
+        bay["at"] = pt(bay_pose.moved(ahead=(placed[0] - placed[1]) / 2).at)
+        kerb_side = recipe.parallel["kerb"]
+        k0 = bay_pose.moved(ahead=-placed[1] - 6, right=kerb_side * (HALF_WIDTH + 0.45))
+        k1 = bay_pose.moved(ahead=placed[0] + 6, right=kerb_side * (HALF_WIDTH + 0.45))
+        kerbs.append((k0.at, k1.at))
+        for extra in recipe.parallel.get("more", ()):
+            cars.append(bay_pose.moved(ahead=extra))
+
+    for move_index, sides, margin in recipe.corridors:
+        poses = segments[move_index][1]
+        a, b = poses[0], poses[-1]
+        for side in ((1, -1) if sides == "both" else ((1,) if sides == "right" else (-1,))):
+            off = HALF_WIDTH + margin + WALL_THICKNESS / 2
+            r = right_of(a.heading)
+            towards = (-r[0] * side, -r[1] * side)
+            for piece in wall_pieces(sweep, a.moved(right=side * off).at, b.moved(right=side * off).at, towards, margin):
+                walls.append(piece)
+
+    for move_index, fraction, side, margin in recipe.cones:
+        p = offset_at_clearance(sweep, pose_at(segments, move_index, fraction), side, margin + CONE_RADIUS)
+        cones.append(p)
+
+    for move_index, fraction, width in recipe.checkpoints:
+        p = pose_at(segments, move_index, fraction)
+        checkpoints.append({"at": pt(p.at), "heading": r2(p.heading), "width": width})
+
+    for move_index, fraction, span in recipe.movers:
+        p = pose_at(segments, move_index, fraction)
+        h = p.heading % 180
+        if h < 45 or h > 135:      # the route runs along z: the lane along x
+            movers.append({"at": pt((p.x - span / 2, p.z)), "heading": 90, "clip": f"ShuttleX{span}"})
+        else:
+            movers.append({"at": pt((p.x, p.z - span / 2)), "heading": 0, "clip": f"ShuttleZ{span}"})
+
+    for extra in recipe.extra_cars:
+        cars.append(Pose(*extra))
+
+    # The lot: everything with room around it.
+    pts = list(lot_points)
+    pts += [c.at for c in cars] + [s.at for s in slots] + [w[0] for w in walls] + [w[1] for w in walls]
+    pts += [k[0] for k in kerbs] + [k[1] for k in kerbs] + cones
+    pts += [tuple(mv["at"]) for mv in movers]
+    pts += [add(tuple(mv["at"]), (span_dir(mv)), span_len(mv)) for mv in movers]
+    xs, zs = [p[0] for p in pts], [p[1] for p in pts]
+    lo = (min(xs) - LOT_MARGIN, min(zs) - LOT_MARGIN)
+    hi = (max(xs) + LOT_MARGIN, max(zs) + LOT_MARGIN)
+    m["lot"] = {"center": pt(((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2)),
+                "size": [round(hi[0] - lo[0]), round(hi[1] - lo[1])]}
+    m["start"] = {"at": pt(recipe.start.at), "heading": r2(recipe.start.heading)}
+    m["bay"] = bay
+    if recipe.tolerance != 0.15:
+        m["tolerance"] = recipe.tolerance
+    if slots:
+        m["slots"] = [{"at": pt(s.at), "heading": bay["heading"]} for s in slots]
+    if walls:
+        m["walls"] = [{"from": pt(a), "to": pt(b)} for a, b in walls]
+    if kerbs:
+        m["kerbs"] = [{"from": pt(a), "to": pt(b)} for a, b in kerbs]
+    if cars:
+        m["cars"] = [{"at": pt(c.at), "heading": r2(c.heading)} for c in cars]
+    if cones:
+        m["cones"] = [pt(c) for c in cones]
+    if movers:
+        m["movers"] = movers
+    if checkpoints:
+        m["checkpoints"] = checkpoints
+
+    legs = legs_of(segments)
+    solution = []
+    for i, (reverse, poses) in enumerate(legs):
+        leg = {"drive": "reverse" if reverse else "forward"}
+        speed = recipe.reverse_speed if reverse else recipe.speed
+        if speed is not None:
+            leg["speed"] = speed
+        leg["to"] = waypoints(poses, i == len(legs) - 1)
+        solution.append(leg)
+    m["solution"] = solution
+    return m, notes
+
+
+def span_dir(mover):
+    return (1.0, 0.0) if mover["clip"].startswith("ShuttleX") else (0.0, 1.0)
+
+
+def span_len(mover):
+    return float(mover["clip"][len("ShuttleX"):])
+
+
+def format_map(m):
+    """The map as the level files lay it out: one entry a line, points inline."""
+    def inline(v):
+        import json
+        return json.dumps(v, separators=(", ", ": "))
+
+    lines = ["{"]
+    keys = list(m.keys())
+    for i, k in enumerate(keys):
+        v = m[k]
+        comma = "," if i + 1 < len(keys) else ""
+        if isinstance(v, list) and v and isinstance(v[0], dict):
+            lines.append(f'  "{k}": [')
+            for j, item in enumerate(v):
+                lines.append("    " + inline(item) + ("," if j + 1 < len(v) else ""))
+            lines.append("  ]" + comma)
+        else:
+            lines.append(f'  "{k}": {inline(v)}{comma}')
+    lines.append("}")
+    return "\n".join(lines) + "\n"

@@ -80,7 +80,12 @@ void Checkpoint::onTriggerEnter(Component& otherCollider) {
     gameObject().setActive(false);
 }
 
-void roadindicator::update() { FadeTo(change ? 1.0f : 0.0f, kFadeSeconds); }
+void roadindicator::update() {
+    // A fade only ends once scaled time has run through it: while paused none would end,
+    // so a fade started on every paused frame would pile up without limit.
+    if (runtime().time().deltaTime <= 0.0f) return;
+    FadeTo(change ? 1.0f : 0.0f, kFadeSeconds);
+}
 
 void roadindicator::FadeTo(float aValue, float aTime) { startSequence(fade(aValue, aTime)); }
 

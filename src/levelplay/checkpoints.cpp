@@ -63,7 +63,10 @@ void Checkpoint::update() { easeHeight(); }
 
 void Checkpoint::easeHeight() {
     glm::vec3& scale = transform().localScale;
-    scale.y = glm::mix(scale.y, sizeTemp, runtime().time().deltaTime * speed);
+    // A long frame (0.25 s at the default speed) would otherwise ease past the target,
+    // below the ground on the way down.
+    const float fraction = glm::clamp(runtime().time().deltaTime * speed, 0.0f, 1.0f);
+    scale.y = glm::mix(scale.y, sizeTemp, fraction);
 }
 
 Sequence Checkpoint::pulse() {

@@ -62,6 +62,16 @@ TEST_F(RouteTest, MarkerPulsesBetweenItsHeights) {
     EXPECT_LT(falling, rising);
 }
 
+TEST_F(RouteTest, LongFramesEaseTheMarkerOntoItsTargetNeverPastIt) {
+    // 0.25 s frames at speed 7: a fraction of 1.75 per frame, past the target unless held to 1.
+    for (int i = 0; i < 12; ++i) {
+        game.host().frame(0.25f);
+        const double height = game.query("get Route/C0 Transform.localScale").asArray()[1].asNumber();
+        EXPECT_GE(height, 1.4 - 1e-5) << "frame " << i;
+        EXPECT_LE(height, 4.0 + 1e-5) << "frame " << i;
+    }
+}
+
 TEST_F(RouteTest, RoadIndicatorFlickersWhileRunningAndPilesUpNoFadesWhilePaused) {
     auto alpha = [&] {
         return game.runtime().findPath("RoadSign")->getComponent<render::MeshRenderer>()->material()->color().a;

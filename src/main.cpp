@@ -28,7 +28,11 @@ int main(int argc, char** argv) {
     auto modules = bayline::gameModules();
     // A replay plays the recorded input only: a demo's driver is in it already.
     if (options->replay) return bayline::app::runReplay(*options, modules);
-    if (options->demo) bayline::levelplay::prepareDemo(*options, modules, std::cout);
+    if (options->demo)
+        if (auto demo = bayline::levelplay::prepareDemo(*options, modules, std::cout); !demo) {
+            std::cerr << "bayline: " << demo.error() << "\n";
+            return 1;
+        }
     if (options->headless) return bayline::app::runHeadless(*options, modules);
     return bayline::app::runWindowed(*options, modules);
 }

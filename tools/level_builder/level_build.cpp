@@ -8,6 +8,7 @@
 #include "json_writer.hpp"
 #include "layout_template.hpp"
 #include "levelplay/level_map.hpp"
+#include "wall_runs.hpp"
 
 namespace bayline::tools {
 namespace {
@@ -25,9 +26,10 @@ std::string generatedText(Value document) {
 
 Value point(glm::vec2 p) { return Value(Value::Array{Value(p.x), Value(p.y)}); }
 
-// What the level carousel shows of a level without building it.
+// What the level carousel shows of a level without building it. A wall counts once, as the
+// player sees it, whatever number of pieces the map lays it out in.
 Value carouselEntry(const LevelMap& map, int index) {
-    const auto obstacles = map.cars.size() + map.cones.size() + map.movers.size() + map.walls.size();
+    const auto obstacles = static_cast<int>(map.cars.size() + map.cones.size() + map.movers.size()) + countWalls(map.walls);
     return Value(Value::Object{
         {"index", Value(index)},
         {"layout", Value(layoutName(index))},
@@ -38,7 +40,7 @@ Value carouselEntry(const LevelMap& map, int index) {
                                     {"heading", Value(map.bay.heading)},
                                     {"size", point(map.bay.size)}})},
         {"lot", Value(Value::Object{{"center", point(map.lot.center)}, {"size", point(map.lot.size)}})},
-        {"obstacles", Value(static_cast<int>(obstacles))},
+        {"obstacles", Value(obstacles)},
         {"movingObstacles", Value(static_cast<int>(map.movers.size()))},
         {"checkpoints", Value(static_cast<int>(map.checkpoints.size()))},
         {"reverseLegs", Value(static_cast<int>(std::count_if(map.solution.begin(), map.solution.end(),

@@ -27,6 +27,7 @@ struct Options {
     std::optional<std::filesystem::path> replay;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> assetDir;
+    std::optional<int> level;                 // with --demo: the level to play, 1 for the first
 };
 
 [[nodiscard]] Result<Options> parseOptions(const std::vector<std::string>& args);

@@ -96,7 +96,13 @@ void WaypointDriver::watchLevel() {
     if (!manager) return;
     if (Getter* getter = Getter::instance.get()) {
         if (allowanceAtStart_ < 0) allowanceAtStart_ = getter->crashcount;
-        crashes_ = allowanceAtStart_ - getter->crashcount;
+        const int crashes = allowanceAtStart_ - getter->crashcount;
+        if (crashes != crashes_ && std::getenv("BAYLINE_DRIVER_TRACE")) {
+            if (auto car = readCar())
+                fmt::print(stderr, "trace crash at [{:.2f}, {:.2f}] heading {:.1f}\n", car->position.x, car->position.y,
+                           headingOf(car->forward));
+        }
+        crashes_ = crashes;
     }
     auto shows = [](const Ref<GameObject>& o) { return o.get() && o->activeInHierarchy(); };
     if (shows(manager->levelComPanel)) {

@@ -3,13 +3,16 @@ stands (where the moves end), and what stands around the route at which clearanc
 
 import math
 
-from geometry import (HALF_LENGTH, HALF_WIDTH, Pose, Sweep, add, direction, drive, right_of)
+from geometry import (HALF_LENGTH, HALF_WIDTH, Pose, Sweep, add, direction, drive, footprint, right_of)
 
 WALL_THICKNESS = 0.3
 CONE_RADIUS = 0.175
 LOT_MARGIN = 6.0
 WAYPOINT_SPACING = 1.0      # metres between the solution's waypoints
 PAST_THE_BAY = 1.5          # the last leg aims this far beyond the bay's centre
+TURN_ALLOWANCE = 0.35       # metres of extra room kept from the car's footprint through turns
+NEIGHBOUR_CLEARANCE = 0.25  # metres a parked neighbour keeps from the car's ideal sweep
+MOVER_LEAD = 2.5            # a moving car's lane starts this far before the route's crossing
 
 
 def r2(v):
@@ -24,13 +27,19 @@ def pt(p):
 class Recipe:
     def __init__(self, name, description, start, moves, *, bay_width, margin, bay_length=6.0, facing="either",
                  neighbours=(), slots=2, corridors=(), cones=(), checkpoints=(), movers=(), parallel=None,
-                 speed=None, reverse_speed=None, tolerance=0.15, difficulty=1, extra_cars=()):
+                 speed=None, reverse_speed=None, tolerance=0.15, difficulty=1, extra_cars=(), box_walls=None,
+                 start_neighbours=False):
         self.name, self.description, self.start, self.moves = name, description, Pose(*start), moves
         self.bay_width, self.bay_length, self.facing, self.margin = bay_width, bay_length, facing, margin
         self.neighbours, self.slots, self.corridors, self.cones = neighbours, slots, corridors, cones
         self.checkpoints, self.movers, self.parallel = checkpoints, movers, parallel
         self.speed, self.reverse_speed, self.tolerance, self.difficulty = speed, reverse_speed, tolerance, difficulty
         self.extra_cars = extra_cars
+        # (move indices, clearance, open side): a dead end walled round the room those moves
+        # sweep, open towards "north", "south", "east" or "west".
+        self.box_walls = box_walls
+        # Parked cars either side of the start, as in a car park's row.
+        self.start_neighbours = start_neighbours
 
 
 def pose_at(segments, move_index, fraction):
@@ -108,7 +117,10 @@ def offset_at_clearance(sweep, pose, side, clearance, start=HALF_WIDTH, limit=12
 def draft(recipe):
     segments = drive(recipe.start, recipe.moves)
     all_poses = [p for _, poses in segments for p in poses]
-    sweep = Sweep(all_poses)
+    # The driver holds the line closely on straights and less so through turns (its keys
+    # ease the steering on and off): obstacles keep TURN_ALLOWANCE more room from a turn.
+    sweep = Sweep(all_poses, [move.radius is not None for move, poses in segments for _ in poses],
+                  TURN_ALLOWANCE)
     end = all_poses[-1]
     last_reverse = segments[-1][0].reverse
     notes = []
@@ -132,8 +144,9 @@ def draft(recipe):
         for which in recipe.neighbours:
             side, k = {"right": (1, 1), "left": (-1, 1), "right2": (1, 2), "left2": (-1, 2)}[which]
             car = bay_pose.moved(right=side * k * recipe.bay_width)
-            c = sweep.box_clearance(car.at, car.heading, 1.8, 4.2)
-            if c < 0.2:
+            # Neighbours are the bay's challenge: they keep only the plain clearance.
+            c = sweep.box_clearance(car.at, car.heading, 1.8, 4.2, plain=True)
+            if c < NEIGHBOUR_CLEARANCE:
                 notes.append(f"{recipe.name}: the {which} neighbour left out ({c:.2f} m from the path)")
                 continue
             cars.append(car)
@@ -179,13 +192,49 @@ def draft(recipe):
     for move_index, fraction, span in recipe.movers:
         p = pose_at(segments, move_index, fraction)
         h = p.heading % 180
+        # The crossing lies near the lane's start, so that a car that has gone by is away
+        # for most of its shuttle before it comes back.
         if h < 45 or h > 135:      # the route runs along z: the lane along x
-            movers.append({"at": pt((p.x - span / 2, p.z)), "heading": 90, "clip": f"ShuttleX{span}"})
+            movers.append({"at": pt((p.x - MOVER_LEAD, p.z)), "heading": 90, "clip": f"ShuttleX{span}"})
         else:
-            movers.append({"at": pt((p.x, p.z - span / 2)), "heading": 0, "clip": f"ShuttleZ{span}"})
+            movers.append({"at": pt((p.x, p.z - MOVER_LEAD)), "heading": 0, "clip": f"ShuttleZ{span}"})
 
     for extra in recipe.extra_cars:
         cars.append(Pose(*extra))
+
+    if recipe.start_neighbours:
+        for side in (1, -1):
+            car = recipe.start.moved(right=side * recipe.bay_width)
+            if sweep.box_clearance(car.at, car.heading, 1.8, 4.2) >= 0.2:
+                cars.append(car)
+            else:
+                notes.append(f"{recipe.name}: a start neighbour left out")
+
+    if recipe.box_walls:
+        indices, clearance, open_side = recipe.box_walls
+        turn = [p for i in indices for p in segments[i][1]]
+        corners = [c for p in turn for c in footprint(p)]
+        x0 = min(c[0] for c in corners) - clearance - WALL_THICKNESS / 2
+        x1 = max(c[0] for c in corners) + clearance + WALL_THICKNESS / 2
+        z0 = min(c[1] for c in corners) - clearance - WALL_THICKNESS / 2
+        z1 = max(c[1] for c in corners) + clearance + WALL_THICKNESS / 2
+        reach = 10.0   # the street runs on this far past the turn on its open side
+        sides = {"north": ((x0, z1), (x1, z1)), "south": ((x0, z0), (x1, z0)),
+                 "east": ((x1, z0), (x1, z1)), "west": ((x0, z0), (x0, z1))}
+        ext = {"north": (0, reach), "south": (0, -reach), "east": (reach, 0), "west": (-reach, 0)}[open_side]
+        for name, (a, b) in sides.items():
+            if name == open_side:
+                continue
+            opposite = {"north": "south", "south": "north", "east": "west", "west": "east"}[open_side]
+            if name != opposite:
+                # A side wall runs on along the street towards the open end.
+                if _towards(a, b, open_side):
+                    a = (a[0] + ext[0], a[1] + ext[1])
+                else:
+                    b = (b[0] + ext[0], b[1] + ext[1])
+            r = _inward(name)
+            for piece in wall_pieces(sweep, a, b, r, clearance):
+                walls.append(piece)
 
     # The lot: everything with room around it.
     pts = list(lot_points)
@@ -228,6 +277,16 @@ def draft(recipe):
         solution.append(leg)
     m["solution"] = solution
     return m, notes
+
+
+def _towards(p, other, open_side):
+    """Whether p is the end of a side wall nearer the open side."""
+    axis = {"north": (0, 1), "south": (0, -1), "east": (1, 0), "west": (-1, 0)}[open_side]
+    return (p[0] - other[0]) * axis[0] + (p[1] - other[1]) * axis[1] > 0
+
+
+def _inward(side):
+    return {"north": (0, -1), "south": (0, 1), "east": (-1, 0), "west": (1, 0)}[side]
 
 
 def span_dir(mover):

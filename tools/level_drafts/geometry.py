@@ -117,20 +117,25 @@ def point_to_pose_distance(point, pose):
 
 
 class Sweep:
-    """The room a path's footprint sweeps."""
+    """The room a path's footprint sweeps; poses marked as turning count `allowance` metres
+    nearer than they are."""
 
-    def __init__(self, poses):
+    def __init__(self, poses, turning=None, allowance=0.0):
         self.poses = poses
+        self.turning = turning or [False] * len(poses)
+        self.allowance = allowance
 
-    def clearance(self, point):
+    def clearance(self, point, plain=False):
+        """Distance from the point to the sweep (less the allowance, unless plain)."""
         best = 1e9
-        for pose in self.poses:
-            if abs(point[0] - pose.x) > best + 2.4 or abs(point[1] - pose.z) > best + 2.4:
+        for pose, turning in zip(self.poses, self.turning):
+            if abs(point[0] - pose.x) > best + 2.4 + self.allowance or abs(point[1] - pose.z) > best + 2.4 + self.allowance:
                 continue
-            best = min(best, point_to_pose_distance(point, pose))
+            d = point_to_pose_distance(point, pose) - (self.allowance if turning and not plain else 0.0)
+            best = min(best, d)
         return best
 
-    def box_clearance(self, centre, heading, width, length, step=0.05):
+    def box_clearance(self, centre, heading, width, length, step=0.05, plain=False):
         """Least distance from a box (width across its heading, length along) to the sweep."""
         f = direction(heading)
         r = right_of(heading)
@@ -147,5 +152,5 @@ class Sweep:
             outline.append(add(add(centre, r, b), f, length / 2))
             outline.append(add(add(centre, r, b), f, -length / 2))
         for p in outline:
-            best = min(best, self.clearance(p))
+            best = min(best, self.clearance(p, plain))
         return best

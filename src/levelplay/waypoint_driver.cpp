@@ -33,6 +33,8 @@ constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may s
 constexpr float kWaitShort = 1.5f;         // metres short of a moving car's lane where the car waits
 constexpr float kBendStep = 1.5f;           // metres between the path samples that measure a bend
 constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car
+constexpr float kSteerLead = 0.3f;          // metres ahead of the front axle whose bend it steers for
+constexpr float kSteerLeadTime = 0.15f;     // and as many more as the car covers in this time
 
 glm::vec2 ground(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -257,8 +259,9 @@ float WaypointDriver::forwardSteer(const CarState& car) const {
     const float offRight = glm::dot(front - onPath, right);   // metres right of the path
     float headingError = headingOf(tangent) - headingOf(car.forward);
     headingError = std::remainder(headingError, 360.0f);
-    const float bend = pathCurvature(s + kBendStep);            // 1/m, positive bending right
     const float v = std::abs(car.forwardSpeed);
+    // The bend a little ahead of the front axle: as far as the steering takes to ease on.
+    const float bend = pathCurvature(s + kSteerLead + kSteerLeadTime * v);   // 1/m, positive bending right
     const float angleDeg = headingError + std::atan(settings_.wheelBase * bend) * kDegPerRad -
                            std::atan(settings_.pathPull * offRight / (v + 1.0f)) * kDegPerRad;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);

@@ -11,6 +11,7 @@ LOT_MARGIN = 6.0
 WAYPOINT_SPACING = 1.0      # metres between the solution's waypoints
 PAST_THE_BAY = 1.5          # the last leg aims this far beyond the bay's centre
 TURN_ALLOWANCE = 0.35       # metres of extra room kept from the car's footprint through turns
+EASE_DISTANCE = 2.5         # metres before and after a turn that count as the turn
 NEIGHBOUR_CLEARANCE = 0.25  # metres a parked neighbour keeps from the car's ideal sweep
 MOVER_LEAD = 2.5            # a moving car's lane starts this far before the route's crossing
 
@@ -40,6 +41,21 @@ class Recipe:
         self.box_walls = box_walls
         # Parked cars either side of the start, as in a car park's row.
         self.start_neighbours = start_neighbours
+
+
+def turning_flags(segments):
+    """For each pose, whether the driver may be off the ideal line there: on an arc, or
+    within EASE_DISTANCE of one (it eases the steering on before a turn and off after)."""
+    flags = []
+    for move, poses in segments:
+        flags += [move.radius is not None] * len(poses)
+    reach = int(EASE_DISTANCE / 0.1)
+    out = list(flags)
+    for i, turning in enumerate(flags):
+        if turning:
+            for j in range(max(0, i - reach), min(len(flags), i + reach + 1)):
+                out[j] = True
+    return out
 
 
 def pose_at(segments, move_index, fraction):
@@ -119,8 +135,12 @@ def draft(recipe):
     all_poses = [p for _, poses in segments for p in poses]
     # The driver holds the line closely on straights and less so through turns (its keys
     # ease the steering on and off): obstacles keep TURN_ALLOWANCE more room from a turn.
-    sweep = Sweep(all_poses, [move.radius is not None for move, poses in segments for _ in poses],
-                  TURN_ALLOWANCE)
+    flags = turning_flags(segments)
+    sweep = Sweep(all_poses, flags, TURN_ALLOWANCE)
+    # Parked neighbours are the bay's challenge: the last leg passes them at the plain
+    # clearance, the rest of the route with the turn allowance.
+    last_leg_start = len(all_poses) - len(legs_of(segments)[-1][1])
+    neighbour_sweep = Sweep(all_poses, [f and i < last_leg_start for i, f in enumerate(flags)], TURN_ALLOWANCE)
     end = all_poses[-1]
     last_reverse = segments[-1][0].reverse
     notes = []
@@ -144,8 +164,7 @@ def draft(recipe):
         for which in recipe.neighbours:
             side, k = {"right": (1, 1), "left": (-1, 1), "right2": (1, 2), "left2": (-1, 2)}[which]
             car = bay_pose.moved(right=side * k * recipe.bay_width)
-            # Neighbours are the bay's challenge: they keep only the plain clearance.
-            c = sweep.box_clearance(car.at, car.heading, 1.8, 4.2, plain=True)
+            c = neighbour_sweep.box_clearance(car.at, car.heading, 1.8, 4.2)
             if c < NEIGHBOUR_CLEARANCE:
                 notes.append(f"{recipe.name}: the {which} neighbour left out ({c:.2f} m from the path)")
                 continue

@@ -42,7 +42,7 @@ struct DriverSettings {
     float pathPull = 1.5f;           // how hard the steering pulls the front axle back onto the path
     float reverseLookAhead = 2.8f;
     float wheelBase = 2.7f;          // the car template's axles are 1.35 m either side of its centre
-    float stopTolerance = 0.25f;     // metres short of a leg's end that count as there
+    float stopTolerance = 0.12f;     // metres short of a leg's end that count as there
     float standstill = 0.12f;        // m/s below which the car counts as stopped
     float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
 };

@@ -10,6 +10,7 @@ CONE_RADIUS = 0.175
 LOT_MARGIN = 6.0
 WAYPOINT_SPACING = 1.0      # metres between the solution's waypoints
 PAST_THE_BAY = 1.5          # the last leg aims this far beyond the bay's centre
+PAST_A_PARALLEL_BAY = 0.4
 TURN_ALLOWANCE = 0.35       # metres of extra room kept from the car's footprint through turns
 EASE_DISTANCE = 2.5         # metres before and after a turn that count as the turn
 NEIGHBOUR_CLEARANCE = 0.25  # metres a parked neighbour keeps from the car's ideal sweep
@@ -74,7 +75,7 @@ def legs_of(segments):
     return legs
 
 
-def waypoints(poses, last):
+def waypoints(poses, last, past=PAST_THE_BAY):
     out = []
     travelled = 0.0
     for a, b in zip(poses, poses[1:]):
@@ -92,7 +93,7 @@ def waypoints(poses, last):
             dx, dz = end.x - poses[-2].x, end.z - poses[-2].z
             f = direction(end.heading)
             reverse_sign = 1.0 if dx * f[0] + dz * f[1] >= 0 else -1.0
-        out.append(pt(end.moved(ahead=PAST_THE_BAY * reverse_sign).at))
+        out.append(pt(end.moved(ahead=past * reverse_sign).at))
     return out
 
 
@@ -176,12 +177,13 @@ def draft(recipe):
         placed = []
         for sign in (1, -1):
             a = 4.2
-            while sweep.box_clearance(bay_pose.moved(ahead=sign * a).at, bay_pose.heading, 1.8, 4.2) < clearance:
+            while sweep.box_clearance(bay_pose.moved(ahead=sign * a).at, bay_pose.heading, 1.8, 4.2,
+                                      plain=True) < clearance:
                 a += 0.05
             placed.append(a)
             cars.append(bay_pose.moved(ahead=sign * a))
         gap = placed[0] + placed[1] - 4.2
-        bay["size"] = [recipe.bay_width, r2(max(4.6, gap - 0.3))]
+        bay["size"] = [recipe.parallel["width"], r2(max(4.6, gap - 0.3))]
         bay["at"] = pt(bay_pose.moved(ahead=(placed[0] - placed[1]) / 2).at)
         kerb_side = recipe.parallel["kerb"]
         k0 = bay_pose.moved(ahead=-placed[1] - 6, right=kerb_side * (HALF_WIDTH + 0.45))
@@ -292,7 +294,9 @@ def draft(recipe):
         speed = recipe.reverse_speed if reverse else recipe.speed
         if speed is not None:
             leg["speed"] = speed
-        leg["to"] = waypoints(poses, i == len(legs) - 1)
+        # Between parked cars the last leg aims only a little past the bay's centre.
+        past = PAST_A_PARALLEL_BAY if recipe.parallel else PAST_THE_BAY
+        leg["to"] = waypoints(poses, i == len(legs) - 1, past)
         solution.append(leg)
     m["solution"] = solution
     return m, notes

@@ -45,8 +45,10 @@ def L(level, name, description, start, moves, **kw):
     return Recipe(name, description, start, moves, **kw)
 
 
-def parallel(level, kerb, more=()):
-    return {"margin": parallel_margin(level), "kerb": kerb, "more": more}
+def parallel(level, kerb, more=(), room=0.0):
+    """A parallel bay between parked cars at the level's clearance (plus `room` where the
+    manoeuvre has several moves)."""
+    return {"margin": parallel_margin(level) + room, "kerb": kerb, "more": more, "width": min(2.5, bay_width(level))}
 
 
 def recipes():
@@ -71,7 +73,7 @@ def recipes():
         L(10, "Into the Lane", "Down a walled lane, then right into the bay.", (0, 0, 0), [F(22), FR(6, 90), F(8)],
           corridors=((0, "both", m(10)),), neighbours=("left", "right")),
         L(11, "Kerbside", "Parallel park: drive past the gap, then reverse in towards the kerb.", (0, 0, 0),
-          [F(18), RR(6, 38), RL(6, 38), R(1.5)], parallel=parallel(11, 1), reverse_speed=1.4),
+          [F(18), RR(6, 43), RL(6, 43), R(0.5)], parallel=parallel(11, 1), reverse_speed=1.4),
         L(12, "Cone Weave", "Weave between the cones and park.", (0, 0, 0),
           [F(5), FL(8, 35), FR(8, 70), FL(8, 35), F(8)],
           cones=((1, 0.5, -1, m(12)), (2, 0.5, 1, m(12)), (3, 0.5, -1, m(12))), neighbours=("left", "right")),
@@ -82,7 +84,7 @@ def recipes():
         L(15, "Narrow Gate", "A walled street between two turns.", (-8, -4, 0),
           [F(6), FR(7, 90), F(14), FL(7, 90), F(8)], corridors=((2, "both", m(15)),), neighbours=("left", "right")),
         L(16, "Between Bumpers", "Parallel park between two cars.", (0, 0, 0),
-          [F(16), RR(5.2, 40), RL(5.2, 40), R(1)], parallel=parallel(16, 1), reverse_speed=1.3),
+          [F(16), RR(5.6, 43), RL(5.6, 43), R(0.5)], parallel=parallel(16, 1), reverse_speed=1.3),
         L(17, "Back Row", "Turn into the row, then reverse into a bay.", (0, 0, 0),
           [F(6), FL(7, 90), F(10), RR(5, 90), R(4)], neighbours=("left", "right"), reverse_speed=1.4),
         L(18, "Slalom Gates", "Gates and cones: keep to the line.", (0, 0, 0),
@@ -99,7 +101,7 @@ def recipes():
         L(22, "Garage Row", "A row of garages: reverse into the free one.", (0, 0, 90), [F(16), RL(5, 90), R(4)],
           corridors=((0, "right", m(22)),), neighbours=("left", "right", "left2", "right2"), reverse_speed=1.3),
         L(23, "Tight Kerb", "A shorter gap at the kerb, with a car further on.", (0, 0, 0),
-          [F(16), RR(4.8, 42), RL(4.8, 42), R(0.6)], parallel=parallel(23, 1, more=(11.5,)), reverse_speed=1.2),
+          [F(16), RR(5.2, 44), RL(5.2, 44), R(0.5)], parallel=parallel(23, 1, more=(11.5,)), reverse_speed=1.2),
         L(24, "Dog Leg", "A walled dog-leg street to the bay.", (0, 0, 0),
           [F(8), FL(6, 90), F(6), FR(6, 90), F(8)],
           corridors=((0, "both", m(24)), (2, "both", m(24)), (4, "both", m(24))), neighbours=("left", "right")),
@@ -109,7 +111,7 @@ def recipes():
         L(26, "Back Out", "Back out of your space and swing into the bay opposite.", (0, 0, 0),
           [R(5.5), RL(5.5, 90), F(10), FL(6, 90), F(6)], start_neighbours=True, reverse_speed=1.3,
           neighbours=("left", "right")),
-        L(27, "Left Kerb", "Parallel park at the left-hand kerb.", (0, 0, 0), [F(16), RL(4.6, 43), RR(4.6, 43), R(0.6)],
+        L(27, "Left Kerb", "Parallel park at the left-hand kerb.", (0, 0, 0), [F(16), RL(4.8, 45), RR(4.8, 45), R(0.5)],
           parallel=parallel(27, -1), reverse_speed=1.2),
         L(28, "Checkpoint Loop", "Round the block through the gates.", (0, 0, 0),
           [F(10), FR(7, 90), F(10), FR(7, 90), F(10), FR(7, 90), F(6)],
@@ -123,7 +125,7 @@ def recipes():
           [F(2), FR(4.6, 70), RL(4.6, 70), FR(4.6, 40), F(10), RL(4.8, 90), R(4.5)],
           box_walls=((1, 2, 3), m(31), "south"), neighbours=("left", "right"), reverse_speed=1.2, speed=3.0),
         L(32, "Narrow Kerb", "A tight parallel gap after a crossing car.", (0, 0, 0),
-          [F(18), RR(4.5, 44), RL(4.5, 44), R(0.5)], parallel=parallel(32, 1, more=(-11,)),
+          [F(18), RR(4.4, 46), RL(4.4, 46), R(0.5)], parallel=parallel(32, 1, more=(-11,)),
           movers=((0, 0.35, 12),), reverse_speed=1.2),
         L(33, "Hairpin", "Round the hairpin between walls.", (0, 0, 0), [F(10), FR(5, 180), F(12)],
           corridors=((0, "left", m(33)), (2, "left", m(33))), neighbours=("left", "right")),
@@ -139,13 +141,13 @@ def recipes():
           [F(2), FL(4.4, 75), RR(4.4, 70), FL(4.4, 35), F(12)], box_walls=((1, 2, 3), m(37), "west"),
           neighbours=("left", "right"), reverse_speed=1.1, speed=3.0),
         L(38, "Traffic Kerb", "Parallel park with traffic in the lane behind.", (0, 0, 0),
-          [F(20), RL(4.4, 45), RR(4.4, 45), R(0.5)], parallel=parallel(38, -1, more=(11.5, -11)),
+          [F(20), RL(4.0, 48), RR(4.0, 48), R(0.5)], parallel=parallel(38, -1, more=(11.5, -11)),
           movers=((0, 0.3, 12),), reverse_speed=1.1),
         L(39, "Dog Leg Reverse", "Reverse through a walled dog-leg into the bay.", (0, 0, 0),
           [R(5), RL(6, 90), R(4), RR(6, 90), R(4)], corridors=((0, "both", m(39)), (2, "both", m(39))),
           reverse_speed=1.1),
-        L(40, "Kerb Squeeze", "The shortest gap yet: reverse in, then pull forward.", (0, 0, 0),
-          [F(16), RR(4.2, 47), RL(4.2, 47), F(0.8)], parallel=parallel(40, 1, more=(11.2,)), reverse_speed=1.1),
+        L(40, "Kerb Squeeze", "A short gap between two cars: full lock in, full lock back.", (0, 0, 0),
+          [F(16), RR(3.8, 50), RL(3.8, 50), R(0.5)], parallel=parallel(40, 1, more=(11.2,)), reverse_speed=1.1),
         L(41, "Weave and Park", "Gates between cones, then a narrow bay.", (0, 0, -90),
           [F(4), FR(8, 40), FL(8, 80), FR(8, 40), F(10)], checkpoints=((1, 0.9, 4.5), (3, 0.9, 4.5)),
           cones=((1, 0.5, 1, m(41)), (2, 0.5, -1, m(41)), (3, 0.5, 1, m(41))), neighbours=("left", "right")),
@@ -158,7 +160,7 @@ def recipes():
           [F(20), FR(6, 90), F(14), RR(4.5, 90), R(4.5)], movers=((0, 0.4, 12), (2, 0.3, 12)),
           neighbours=("left", "right"), reverse_speed=1.1),
         L(45, "Last Space", "The last gap in a full street.", (0, 0, 0),
-          [F(18), RR(4.2, 47), RL(4.2, 47), F(0.6)], parallel=parallel(45, 1, more=(11, -11, 22)), reverse_speed=1.0),
+          [F(18), RR(3.5, 52), RL(3.5, 52), R(0.5)], parallel=parallel(45, 1, more=(11, -11, 22)), reverse_speed=1.0),
         L(46, "Switchback", "Round the hairpin, then reverse into the bay.", (0, 0, 0),
           [F(10), FL(5, 180), F(10), RL(4.5, 90), R(4.5)], corridors=((0, "right", m(46)),),
           neighbours=("left", "right"), reverse_speed=1.1),

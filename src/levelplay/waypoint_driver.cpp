@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -98,13 +97,7 @@ void WaypointDriver::watchLevel() {
     if (!manager) return;
     if (Getter* getter = Getter::instance.get()) {
         if (allowanceAtStart_ < 0) allowanceAtStart_ = getter->crashcount;
-        const int crashes = allowanceAtStart_ - getter->crashcount;
-        if (crashes != crashes_ && std::getenv("BAYLINE_DRIVER_TRACE")) {
-            if (auto car = readCar())
-                fmt::print(stderr, "trace crash at [{:.2f}, {:.2f}] heading {:.1f}\n", car->position.x, car->position.y,
-                           headingOf(car->forward));
-        }
-        crashes_ = crashes;
+        crashes_ = allowanceAtStart_ - getter->crashcount;
     }
     auto shows = [](const Ref<GameObject>& o) { return o.get() && o->activeInHierarchy(); };
     if (shows(manager->levelComPanel)) {
@@ -194,12 +187,7 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
-    const float wantedSteer = leg.reverse() ? reverseSteer(car) : forwardSteer(car);
-    hands_->steer(wantedSteer);
-    if (std::getenv("BAYLINE_DRIVER_TRACE"))
-        fmt::print(stderr, "trace leg {} s {:.2f} pos [{:.2f}, {:.2f}] hdg {:.1f} v {:.2f} want {:.2f} axis {:.2f}\n", leg_, s,
-                   car.position.x, car.position.y, headingOf(car.forward), car.forwardSpeed, wantedSteer,
-                   vehicle::VehicleController2017::instance->steerInput);
+    hands_->steer(leg.reverse() ? reverseSteer(car) : forwardSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
     wanted = trafficSpeed(s, wanted);
     holdSpeed(car, wanted);

@@ -157,7 +157,9 @@ TEST_F(LevelRulesTest, EndRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startLevel(11);   // from this index on the first counted hit fails the level
-        // The bay of this index, moved onto the first level's lane for the drive.
+        // Its obstacles out of the way, and its bay moved onto the first level's lane.
+        game.act("set Levels/Level_12/Cones active false");
+        game.act("set Levels/Level_12/ParkedCars active false");
         game.act("set Levels/Level_12/Bay Transform.position 0 0.006 22");
         game.act("set Levels/Level_12/Bay Transform.rotation 0 0 0");
         game.act("set Car Transform.position 0 0.6 0");

@@ -38,7 +38,22 @@ def parallel_margin(level):
     return round(0.9 - 0.55 * rise(level), 2)
 
 
+# Every level but the first starts turned its own way on the ground, so no two open the
+# same view; a dead end walled along the compass, and a level whose traffic lanes cross its
+# route square (None), keep the start of their recipe.
+START_TURNS = [0, 35, -60, 20, 75, -25, 50, -80, 15, -40, 65, -15, 30, -70, 45, -35, 80, -50, 10, -85, 55, -20, 40,
+               -65, 0, 25, -45, 70, -10, 60, -30, 85, -55, 5, -75, None, -5, 50, -60, 20, None, 65, -15, 30, -70, 45, 0, None, 80, 0]
+
+
+def turned(level, start, has_walled_turn):
+    if has_walled_turn or level == 1 or START_TURNS[level - 1] is None:
+        return start
+    x, z, heading = start
+    return (x + (level % 7) - 3, z + (level % 5) - 2, heading + START_TURNS[level - 1])
+
+
 def L(level, name, description, start, moves, **kw):
+    start = turned(level, start, kw.get("box_walls") is not None)
     kw.setdefault("bay_width", bay_width(level))
     kw.setdefault("margin", margin(level))
     kw.setdefault("difficulty", min(10, 1 + (level - 1) // 5))

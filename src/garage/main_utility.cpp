@@ -2,6 +2,7 @@
 
 #include "garage/developer_keys.hpp"
 #include "garage/first_run_defaults.hpp"
+#include "garage/t_money.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
@@ -31,7 +32,7 @@ void MainUtility::update() {
         break;
     case DeveloperKey::AddCoins: {
         PrefStore& prefs = runtime().prefs();
-        prefs.setInt(state::keys::Coins, prefs.getInt(state::keys::Coins) + kDeveloperCoins);
+        prefs.setInt(state::keys::Coins, addCoins(prefs.getInt(state::keys::Coins), kDeveloperCoins));
         break;
     }
     case DeveloperKey::None: break;

@@ -39,22 +39,23 @@ void T_Money::start() {
 }
 
 void T_Money::update() {
+    PrefStore& prefs = runtime().prefs();
     switch (developerKeyPressed(runtime())) {
     case DeveloperKey::EraseEverything:
-        runtime().prefs().deleteAll();
+        prefs.deleteAll();
         log::info("garage", "developer key: saved state erased");
-        // The wallet follows the erase, so its next change cannot write the old balance back.
-        totalMoney = 0;
-        UpdateDisplay();
         break;
-    case DeveloperKey::AddCoins:
-        // Added to the balance held here too, so the next purchase keeps the gift.
-        totalMoney = addCoins(totalMoney, kDeveloperCoins);
-        runtime().prefs().setInt(totalMoneyKey, totalMoney);
-        UpdateDisplay();
-        break;
+    case DeveloperKey::AddCoins: prefs.setInt(totalMoneyKey, addCoins(prefs.getInt(totalMoneyKey), kDeveloperCoins)); break;
     case DeveloperKey::None: break;
     }
+}
+
+void T_Money::lateUpdate() {
+    // After a developer key (this wallet's or another utility's) the wallet takes the balance
+    // from the store again, so its next change cannot write an erased or outdated one back.
+    if (developerKeyPressed(runtime()) == DeveloperKey::None) return;
+    totalMoney = runtime().prefs().getInt(totalMoneyKey);
+    UpdateDisplay();
 }
 
 void T_Money::UpdateDisplay() {

@@ -41,6 +41,7 @@ public:
 
     void start() override;
     void update() override;              // the developer keys
+    void lateUpdate() override;
 
     void UpdateDisplay();
     [[nodiscard]] int GetMoney() const { return totalMoney; }

@@ -58,7 +58,7 @@ void registerGarageComponents(Registry& registry) {
         .op("SelectLevelNow", &LevelSelect::SelectLevelNow)
         .limits([](const LevelSelect& c) { return c.checkLimits(); });
 
-    registry.add<BackKey>("BackKey").field("onBack", &BackKey::onBack);
+    registry.add<BackKey>("BackKey").field("closeFirst", &BackKey::closeFirst).field("onBack", &BackKey::onBack);
 }
 
 void install(Runtime& runtime) { registerGarageComponents(runtime.registry()); }

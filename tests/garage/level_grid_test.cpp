@@ -102,5 +102,18 @@ TEST_F(LevelGridTest, MenuToGarageAndBackByButtonAndByBackKey) {
     }
 }
 
+TEST_F(LevelGridTest, BackKeyClosesTheOpenDialogBeforeLeaving) {
+    openGarage();
+    game.act("click " + tile(0));
+    ASSERT_TRUE(active("Canvas/SelectDialog"));
+    game.act("key tap Escape");
+    game.act("frames 30");
+    EXPECT_FALSE(active("Canvas/SelectDialog"));
+    EXPECT_EQ(scene(), "Garage");
+    game.act("key tap Escape");
+    game.act("frames 30");
+    EXPECT_EQ(scene(), "Menu");
+}
+
 }  // namespace
 }  // namespace bayline::garage

@@ -1,5 +1,6 @@
 #include "platform/device/culture.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -117,7 +118,9 @@ std::string formatPattern(long long value, std::string_view pattern, const Cultu
 }
 
 std::string formatFixed(double value, int decimals, const Culture& culture) {
-    decimals = std::max(0, decimals);
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-\u221E" : "\u221E";
+    decimals = std::clamp(decimals, 0, 15);   // a double holds no more digits than that
     const double scale = std::pow(10.0, decimals);
     // std::round takes halves away from zero, as phones format them.
     const double rounded = std::round(std::abs(value) * scale);

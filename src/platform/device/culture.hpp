@@ -30,12 +30,14 @@ struct Culture {
 
 // Formats an integer with a custom numeric pattern: '0' a digit always written, '#' a digit
 // written only when the number has it, ',' between digit placeholders groups the integer
-// digits with the culture's separator and sizes; any other character is written as it
-// stands. As on a phone, a pattern without '0' writes nothing for zero ("###" gives "").
+// digits with the culture's separator and sizes; text before the first and after the last
+// placeholder is written as it stands. As on a phone, a pattern without '0' writes nothing
+// for zero ("###" gives "").
 [[nodiscard]] std::string formatPattern(long long value, std::string_view pattern, const Culture& culture);
 
 // Fixed point with `decimals` places ("f0", "f2"): no grouping, the culture's decimal
-// separator, halves rounded away from zero; a value that rounds to zero has no minus sign.
+// separator, halves rounded away from zero, at most 15 places; a value that rounds to zero
+// has no minus sign. Not-a-number and infinities are written as "NaN", "∞" and "-∞".
 [[nodiscard]] std::string formatFixed(double value, int decimals, const Culture& culture);
 
 // The default date-and-time text: the short date, a space, the long time.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace bayline::device {
 namespace {
 
@@ -43,6 +45,8 @@ TEST(CultureFormat, FixedPointRoundsHalvesAwayFromZero) {
     EXPECT_EQ(formatFixed(-0.4, 0, en), "0") << "a value shown as zero carries no minus sign";
     EXPECT_EQ(formatFixed(0.05, 2, en), "0.05");
     EXPECT_EQ(formatFixed(1.25, 1, cultureForLocale("de_DE")), "1,3");
+    EXPECT_EQ(formatFixed(std::nan(""), 2, en), "NaN");
+    EXPECT_EQ(formatFixed(-HUGE_VAL, 0, en), "-\u221E");
 }
 
 TEST(CultureFormat, DefaultDateTimeIsShortDateThenLongTime) {

@@ -87,6 +87,20 @@ TEST_F(LevelGridTest, ConfirmingAnOpenLevelStoresItAndLoadsTheChallengeScene) {
     EXPECT_FALSE(active("Canvas/LoadingOverlay")) << "a failed load leaves the grid usable";
 }
 
+TEST_F(LevelGridTest, AGridInsideALevelReloadsTheRunningScene) {
+    openGarage();
+    game.act("set-pref int LevelNum 3");
+    game.act("load Garage");
+    game.act("set GarageManager LevelSelect.inGarage false");
+    game.act("click " + tile(2));
+    game.act("click Canvas/SelectDialog/Window/Play");
+    game.act("frames 2");
+    EXPECT_EQ(game.query("get-pref int LevelID").asNumber(), 2);
+    EXPECT_EQ(scene(), "Garage");
+    EXPECT_FALSE(active("Canvas/SelectDialog"));
+    EXPECT_TRUE(game.query("get GarageManager LevelSelect.inGarage").asBool()) << "the scene was loaded afresh";
+}
+
 TEST_F(LevelGridTest, MenuToGarageAndBackByButtonAndByBackKey) {
     game.act("load Menu");
     EXPECT_TRUE(active("Canvas/MainPanel/Garage"));

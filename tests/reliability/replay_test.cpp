@@ -89,6 +89,21 @@ TEST(RecordReplay, AScriptedRunReplaysFromTheSavedStateItFound) {
     EXPECT_TRUE(readText(data / "state.db") == saveBefore) << "the replay wrote into the player's folder";
 }
 
+TEST(RecordReplay, ADeveloperRunReplaysWithItsShortcutsOn) {
+    TempDir dir;
+    const fs::path recording = dir.path() / "developer.rec";
+    writeText(dir.path() / "coins.txt", "key tap E\nframes 2\n");
+    const ProgramRun recorded = runBayline({"--headless", "--developer", "--data-dir", (dir.path() / "data").string(),
+                                            "--script", (dir.path() / "coins.txt").string(), "--record", recording.string()});
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_NE(readText(recording).find("\ndeveloper 1\n"), std::string::npos);
+    const std::string end = recordedEndState(recording);
+    EXPECT_NE(end.find(R"(["Coins", "int", 15400])"), std::string::npos) << end;
+    const ProgramRun replayed = runBayline({"--replay", recording.string()});
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(firstLine(replayed.out), end);
+}
+
 TEST(RecordReplay, ReportsAReplayThatEndsElsewhere) {
     TempDir dir;
     const fs::path recording = dir.path() / "demo.rec";

@@ -18,6 +18,7 @@ std::string usage() {
            "  --screenshot FILE [--frames N]  write a PNG of frame N and exit\n"
            "  --assets DIR        asset folder (default: the installed one)\n"
            "  --demo [--level N]  play the first level (or level N) by itself and print the outcome\n"
+           "  --demo --challenge [--level N]  the same with the first (or N-th) parking challenge level\n"
            "  --help, --version\n";
 }
 
@@ -42,6 +43,7 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         else if (a == "--fullscreen") o.fullscreen = true, o.windowed = false;
         else if (a == "--touch") o.touch = true;
         else if (a == "--demo") o.demo = true;
+        else if (a == "--challenge") o.challenge = true;
         else if (a == "--level") {
             auto v = value("--level");
             if (!v) return Error{v.error()};
@@ -73,6 +75,7 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.level && !o.demo) return Error{"--level goes with --demo"};
+    if (o.challenge && !o.demo) return Error{"--challenge goes with --demo"};
     return o;
 }
 

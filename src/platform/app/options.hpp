@@ -17,6 +17,7 @@ struct Options {
     bool fullscreen = false;
     bool touch = false;
     bool demo = false;
+    bool challenge = false;                   // with --demo: a parking challenge level
     int width = 1280;
     int height = 720;
     int frames = 60;                          // for --screenshot

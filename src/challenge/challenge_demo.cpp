@@ -1,5 +1,6 @@
 #include "challenge/challenge_demo.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +25,21 @@ namespace {
 
 constexpr float kPlayLimit = 240.0f;   // seconds of play before the demo gives up
 constexpr float kShowResult = 2.5f;    // seconds the result stays on screen in the window
+
+// Why a hold never ended in a pass: the car's pose and which of the bay's flags it raised.
+std::string whereTheCarStands(const Runtime& runtime) {
+    const GameObject* car = runtime.findWithTag("Player");
+    if (!car) return "no car";
+    car = const_cast<GameObject*>(car)->root();
+    const glm::vec3 p = car->transform().position();
+    const glm::vec3 f = car->transform().forward();
+    std::string text = fmt::format("the car stands at [{:.2f}, {:.2f}] heading {:.1f}", p.x, p.z,
+                                   std::atan2(f.x, f.z) * 57.29578f);
+    for (const auto* m : runtime.findObjectsOfType<ParkingManager>(true))
+        if (m->gameObject().activeInHierarchy())
+            text += fmt::format(", bay quarters {}{}{}{}, front {}, back {}", m->t0, m->t1, m->t2, m->t3, m->tFront, m->tBack);
+    return text;
+}
 
 class ChallengePilot final : public Service {
 public:
@@ -79,6 +95,7 @@ private:
                                        level_ + 1, name_, result, played, stars, stars == 1 ? "" : "s", hits,
                                        hits == 1 ? "" : "s", coins, coins == 1 ? "" : "s", timeLeft);
         if (!driver_->note().empty()) line += "; " + driver_->note();
+        if (!(attempt && attempt->passed)) line += "; " + whereTheCarStands(runtime);
         return line;
     }
 

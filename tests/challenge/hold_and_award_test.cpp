@@ -105,14 +105,14 @@ TEST(Award, TheFourthHitFailsOnceAndNothingCountsAfter) {
     EXPECT_TRUE(level.shows("Canvas/Helper"));
 }
 
-// Crosswise between the two parked cars, the car touches both in one step: one hit, the
-// fourth, fails the attempt once.
+// Set down nearly crosswise between the two parked cars (turned 5 degrees past square it is
+// a few centimetres longer than the gap), the car touches both in one step: one hit, the
+// fourth, fails the attempt once; the other counts and sounds nothing.
 TEST(Award, TwoCarsAtOnceMakeOneFailure) {
     test::ChallengeLevel level(1);
     for (int hit = 0; hit < 3; ++hit) hitObstacle(level, hit);
     level.seconds(3.0f);
-    level.place(0.0f, 22.0f, 90.0f, {0.0f, 0.0f, 0.0f});
-    level.place(0.05f, 22.0f, 90.0f, {0.5f, 0.0f, 0.0f});
+    level.place(0.0f, 22.0f, 95.0f);
     level.seconds(1.0f);
     EXPECT_TRUE(level.shows(kFailed));
     EXPECT_EQ(level.pref("TotalFailed"), 1);

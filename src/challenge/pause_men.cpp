@@ -10,12 +10,14 @@
 
 namespace bayline::challenge {
 
-void PauseMen::awake() {
+// The input kind is settled when the input system starts (a touch screen turns it to
+// Mobile there), so the keyboard check waits for that: at creation every input still
+// reads as the keyboard, and a touch player would never get the on-screen controls.
+void PauseMen::start() {
     const auto* input = getComponent<vehicle::InputSystem>();
     if (input && input->controllType == vehicle::InputType::Keyboard) setActive(mobileControlls, false);
+    startSequence("start", startDelay());
 }
-
-void PauseMen::start() { startSequence("start", startDelay()); }
 
 Sequence PauseMen::startDelay() {
     runtime().time().timeScale = 1.0f;

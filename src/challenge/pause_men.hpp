@@ -1,7 +1,8 @@
 #pragma once
 // The challenge pause menu. Pausing (the button or the back key) is refused for the first
 // fadeTime seconds; it shows the pause panel, silences the scene and stops the time scale.
-// Resume undoes it; the on-screen controls come back with touch input only.
+// Resume undoes it; the on-screen controls come back with touch input only. With keyboard
+// input the on-screen controls are hidden from the start.
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -29,7 +30,6 @@ public:
     std::string garageName = "Garage";
     float fadeTime = 3.0f;
 
-    void awake() override;
     void start() override;
     void update() override;
 

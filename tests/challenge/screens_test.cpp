@@ -7,6 +7,9 @@
 
 #include "challenge/challenge_maps.hpp"
 #include "challenge_level.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/input/input.hpp"
+#include "support/game_session.hpp"
 #include "support/log_guard.hpp"
 
 namespace bayline::challenge {
@@ -33,6 +36,21 @@ TEST(Pause, IsRefusedForTheFirstThreeSecondsThenMutesAndStops) {
     EXPECT_EQ(level.game.query("time-scale").asNumber(), 1.0);
     EXPECT_FALSE(level.shows("Canvas/PausePanel"));
     EXPECT_FALSE(level.shows("Canvas/DrivingInput/Controls"));   // keyboard input: no on-screen controls
+}
+
+// On a touch screen the input turns to the on-screen kind as it starts: the controls stay,
+// and come back after a pause.
+TEST(Pause, KeepsTheOnScreenControlsOfATouchScreen) {
+    test::GameSession game;
+    game.runtime().service<input::Input>()->setTouchScreen(true);
+    game.act("set-pref int LevelID 0");
+    game.act("load Day_Car");
+    game.act("seconds 3.5");
+    EXPECT_TRUE(game.query("get Canvas/DrivingInput/Controls active").asBool());
+    game.act("call Canvas/DrivingInput PauseMen.Pause");
+    game.act("set Canvas/DrivingInput/Controls active false");
+    game.act("call Canvas/DrivingInput PauseMen.Resume");
+    EXPECT_TRUE(game.query("get Canvas/DrivingInput/Controls active").asBool());
 }
 
 TEST(ResultButtons, ContinueGoesToTheNextLevelAndRetryKeepsIt) {

@@ -2,6 +2,7 @@
 // 3, 2, 1, 0 and starts again when the car leaves the bay; obstacle hits, made by driving
 // the car into the parked cars, decide the stars and the coins; the fourth hit fails.
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,21 @@ void hitObstacle(test::ChallengeLevel& level, int hit) {
     level.seconds(1.5f);
     level.place(0.0f, 5.0f, 0.0f);
     level.seconds(hit % 2 == 1 ? 2.0f : 0.1f);
+}
+
+TEST(Hit, SetsTheStruckCarsHazardLightsBlinking) {
+    test::ChallengeLevel level(1);
+    const std::string light = level.layout() + "/ObstacleCars/Obstacle0/HazardFL Light.enabled";
+    EXPECT_FALSE(level.game.query("get " + light).asBool());
+    hitObstacle(level, 0);
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(level.game.query("get " + light).asBool());
+        level.seconds(1.0f);   // the alarm's delay between two toggles
+    }
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_NE(seen[1], seen[2]);
+    EXPECT_FALSE(level.game.query("get " + level.layout() + "/ObstacleCars/Obstacle1/HazardFL Light.enabled").asBool());
 }
 
 struct AwardRow {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge/challenge_demo.hpp"
 #include "game_modules.hpp"
 #include "levelplay/level_demo.hpp"
 #include "platform/app/game_host.hpp"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
     // A replay plays the recorded input only: a demo's driver is in it already.
     if (options->replay) return bayline::app::runReplay(*options, modules);
     if (options->demo)
-        if (auto demo = bayline::levelplay::prepareDemo(*options, modules, std::cout); !demo) {
+        if (auto demo = options->challenge ? bayline::challenge::prepareChallengeDemo(*options, modules, std::cout)
+                                           : bayline::levelplay::prepareDemo(*options, modules, std::cout);
+            !demo) {
             std::cerr << "bayline: " << demo.error() << "\n";
             return 1;
         }

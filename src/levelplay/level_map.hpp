@@ -20,7 +20,12 @@
 //    "movers": [{"at": [x, z], "heading": 90, "clip": "ShuttleX10"}],   moving cars
 //    "checkpoints": [{"at": [x, z], "heading": 0, "width": 6}],         in route order
 //    "solution": [{"drive": "forward", "speed": 4, "to": [[x, z], ...]},
-//                 {"drive": "reverse", "to": [[x, z], ...]}]}
+//                 {"drive": "reverse", "to": [[x, z], ...]}],
+//    "timeLimitMinutes": 1}                                   parking challenge maps only: a timed level
+//
+// A parking challenge map (assets/challenges/challenge_NN.json) is the same record: its bay
+// gets the challenge's four bay volumes and its front and back markers, its parked cars
+// are obstacle cars, and its solution ends with the car standing between the markers.
 //
 // The bay's heading is the way the parked car faces. "stopAt" says which end of the bay
 // the car drives towards as it parks: "front" (nose first, the default) or "back"
@@ -38,6 +43,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -164,6 +170,7 @@ struct LevelMap {
     std::vector<MapMover> movers;
     std::vector<MapCheckpoint> checkpoints;
     std::vector<SolutionLeg> solution;
+    std::optional<float> timeLimitMinutes;   // challenge: the clock's minutes (it adds 59 seconds)
 
     static void describeFields(FieldListOf<LevelMap> auto& f) {
         f.required("name", &LevelMap::name).field("description", &LevelMap::description);
@@ -172,7 +179,7 @@ struct LevelMap {
         f.field("slots", &LevelMap::slots).field("lines", &LevelMap::lines).field("walls", &LevelMap::walls);
         f.field("kerbs", &LevelMap::kerbs).field("cars", &LevelMap::cars).field("cones", &LevelMap::cones);
         f.field("movers", &LevelMap::movers).field("checkpoints", &LevelMap::checkpoints);
-        f.required("solution", &LevelMap::solution);
+        f.required("solution", &LevelMap::solution).field("timeLimitMinutes", &LevelMap::timeLimitMinutes);
     }
 };
 
@@ -188,10 +195,12 @@ struct LevelMap {
 // (".../level_03.json: at bay.size: expected a width and a length above 0").
 [[nodiscard]] Result<LevelMap> loadLevelMap(const std::filesystem::path& file);
 
-// Maps are named by the level shown to the player: index 0 is level_01.json.
-[[nodiscard]] std::string levelMapFileName(int levelIndex);
+// Maps are named by the level shown to the player: index 0 is level_01.json (or, for
+// another kind of map, PREFIX_01.json).
+[[nodiscard]] std::string levelMapFileName(int levelIndex, std::string_view prefix = "level");
 // The maps of a folder in level order; refused when a number is missing or a file is bad.
-[[nodiscard]] Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder);
+[[nodiscard]] Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder,
+                                                         std::string_view prefix = "level");
 
 }  // namespace bayline::levelplay
 

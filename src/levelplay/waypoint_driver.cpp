@@ -49,8 +49,8 @@ const char* outcomeName(DriveOutcome outcome) {
     return "?";
 }
 
-WaypointDriver::WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings)
-    : runtime_(runtime), legs_(std::move(legs)), settings_(settings) {}
+WaypointDriver::WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings, LevelWatch watch)
+    : runtime_(runtime), legs_(std::move(legs)), settings_(settings), watch_(std::move(watch)) {}
 
 WaypointDriver::~WaypointDriver() = default;
 
@@ -93,6 +93,14 @@ void WaypointDriver::step() {
 
 // The level's own signals: the park button, the result panels, the crash allowance.
 void WaypointDriver::watchLevel() {
+    if (watch_) {
+        const auto signals = watch_(runtime_);
+        if (!signals) return;
+        crashes_ = signals->hits;
+        if (signals->passed) finish(DriveOutcome::Parked);
+        else if (signals->failed) finish(DriveOutcome::Failed, "the level failed");
+        return;
+    }
     auto* manager = runtime_.findObjectOfType<LevelManager>();
     if (!manager) return;
     if (Getter* getter = Getter::instance.get()) {
@@ -134,6 +142,13 @@ void WaypointDriver::beginLeg(const CarState& car) {
 
 void WaypointDriver::drive(const CarState& car) {
     if (phase_ == Phase::WaitingForPanel) return;
+    if (phase_ == Phase::Holding) {
+        // Still in the bay with the brake held, until the level judges the car.
+        hands_->steer(0.0f);
+        hands_->throttle(false);
+        hands_->brake(true);
+        return;
+    }
     const SolutionLeg& leg = legs_[leg_];
     const bool lastLeg = leg_ + 1 == legs_.size();
 
@@ -174,8 +189,9 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
-    if (!lastLeg && remaining <= settings_.stopTolerance) {
-        phase_ = Phase::Stopping;
+    const bool stopsHere = !lastLeg || settings_.holdAtEnd;
+    if (stopsHere && remaining <= settings_.stopTolerance) {
+        phase_ = lastLeg ? Phase::Holding : Phase::Stopping;
         hands_->throttle(false);
         hands_->brake(true);
         return;
@@ -290,7 +306,7 @@ float WaypointDriver::pathCurvature(float s) const {
 
 float WaypointDriver::targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const {
     const float cruise = leg.speed.value_or(leg.reverse() ? settings_.reverseSpeed : settings_.cruiseSpeed);
-    const float endSpeed = lastLeg ? settings_.parkingSpeed : 0.3f;
+    const float endSpeed = lastLeg && !settings_.holdAtEnd ? settings_.parkingSpeed : 0.3f;
     const float planned = std::sqrt(endSpeed * endSpeed + 2.0f * settings_.braking * std::max(remaining, 0.0f));
     return std::min(cruise, planned);
 }

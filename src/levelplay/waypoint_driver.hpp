@@ -16,6 +16,12 @@
 // leg: a leg that ends in a change of direction stops there; the last leg rolls into the
 // bay at parking speed. Where the path crosses a moving obstacle car's lane, the driver
 // waits short of it until it can cross in time.
+//
+// A level flow other than the level manager's (the parking challenge) hands the driver a
+// LevelWatch that reads its outcome, and asks it (holdAtEnd) to stop at the end of the
+// last leg and hold the brake there, as a player holds the car in the bay until the level
+// judges it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +51,17 @@ struct DriverSettings {
     float stopTolerance = 0.12f;     // metres short of a leg's end that count as there
     float standstill = 0.12f;        // m/s below which the car counts as stopped
     float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
+    bool holdAtEnd = false;          // stop at the last waypoint and hold there
 };
+
+// What a level tells the driver each frame.
+struct LevelSignals {
+    bool passed = false;
+    bool failed = false;
+    int hits = 0;   // collisions counted against the player so far
+};
+// Reads the level in play; nothing while it is not there.
+using LevelWatch = std::function<std::optional<LevelSignals>(Runtime&)>;
 
 enum class DriveOutcome {
     Driving,      // still on the way
@@ -58,7 +74,7 @@ enum class DriveOutcome {
 
 class WaypointDriver {
 public:
-    WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings = {});
+    WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings = {}, LevelWatch watch = {});
     ~WaypointDriver();
 
     // Once per frame, between frames: reads the level and sets the keys the next frame sees.
@@ -76,7 +92,7 @@ public:
     void releaseKeys();
 
 private:
-    enum class Phase { WaitingForCar, Driving, Stopping, Shifting, WaitingForPanel, Done };
+    enum class Phase { WaitingForCar, Driving, Stopping, Shifting, WaitingForPanel, Holding, Done };
 
     struct CarState {
         glm::vec2 position{0.0f};    // the car's centre on the ground
@@ -105,6 +121,7 @@ private:
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
     DriverSettings settings_;
+    LevelWatch watch_;
     Phase phase_ = Phase::WaitingForCar;
     DriveOutcome outcome_ = DriveOutcome::Driving;
     std::string note_;

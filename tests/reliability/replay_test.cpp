@@ -49,7 +49,7 @@ TEST(RecordReplay, TheDemoReplaysToItsEndStateBitForBit) {
     // Recordings compare end states as text, so the game's fields keep their places.
     EXPECT_TRUE(std::regex_match(end, std::regex(R"(\{"scene": \{"name": "Level", "index": 1\}, )"
                                                  R"("car": \{"position": \[[^\]]+\], "rotation": \[[^\]]+\]\}, )"
-                                                 R"("level": "passed", "changed": \[.*\]\})")))
+                                                 R"("level": "passed", "challenge": "none", "changed": \[.*\]\})")))
         << end;
     EXPECT_NE(end.find(R"(["Level1", "int", 1])"), std::string::npos) << "the next level unlocked: " << end;
 

@@ -32,6 +32,16 @@ TEST(LevelTable, DocsAreWhatTheMapsGive) {
         << BAYLINE_LEVEL_TABLE << " is stale: run `" << kLevelTableCommand << "` from the repository root";
 }
 
+TEST(LevelTable, ChallengeDocsAreWhatTheChallengeMapsGive) {
+    auto table = challengeTable(std::filesystem::path(BAYLINE_ASSET_DIR));
+    ASSERT_TRUE(table) << table.error();
+    std::ifstream in(BAYLINE_CHALLENGE_TABLE, std::ios::binary);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    EXPECT_EQ(shipped.str(), table.value())
+        << BAYLINE_CHALLENGE_TABLE << " is stale: run `" << kChallengeTableCommand << "` from the repository root";
+}
+
 constexpr float kNone = -1.0f;   // a measure that is absent ("-" in the table), for EXPECT_NEAR
 
 // A lot of open ground: a straight drive from the origin up +z into a bay far away, so

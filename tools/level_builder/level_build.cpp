@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "challenge_template.hpp"
 #include "json_writer.hpp"
 #include "layout_template.hpp"
 #include "levelplay/level_map.hpp"
@@ -78,6 +79,21 @@ Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& asse
     files.push_back({"templates/LevelRecords.json", generatedText(recordsTemplate(count))});
     files.push_back({"levels/carousel.json",
                      generatedText(Value(Value::Object{{"schemaVersion", Value(1)}, {"levels", Value(std::move(carousel))}}))});
+
+    // The parking challenge's maps, when the asset folder has them.
+    if (std::filesystem::exists(assetDir / "challenges")) {
+        auto challenges = levelplay::loadLevelMaps(assetDir / "challenges", "challenge");
+        if (!challenges) return Error{challenges.error()};
+        for (std::size_t i = 0; i < challenges->size(); ++i) {
+            const LevelMap& map = (*challenges)[i];
+            if (auto r = checkReferences(map, assetDir); !r) return Error{r.error()};
+            const int index = static_cast<int>(i);
+            files.push_back({std::filesystem::path("templates") / (challengeLayoutName(index) + ".json"),
+                             generatedText(challengeLayoutTemplate(map, index))});
+        }
+        files.push_back({"templates/ChallengeLayouts.json",
+                         generatedText(challengeLayoutsTemplate(static_cast<int>(challenges->size())))});
+    }
     return files;
 }
 
@@ -85,7 +101,7 @@ Result<void> writeLevels(const std::vector<GeneratedFile>& files, const std::fil
     std::error_code ec;
     std::filesystem::create_directories(outDir / "templates", ec);
     std::filesystem::create_directories(outDir / "levels", ec);
-    const std::regex layoutFile(R"(Level_\d+\.json)");
+    const std::regex layoutFile(R"((Level|Challenge)_\d+\.json)");
     for (const auto& entry : std::filesystem::directory_iterator(outDir / "templates", ec)) {
         const auto relative = std::filesystem::path("templates") / entry.path().filename();
         if (!std::regex_match(entry.path().filename().string(), layoutFile)) continue;

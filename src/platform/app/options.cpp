@@ -19,6 +19,7 @@ std::string usage() {
            "  --assets DIR        asset folder (default: the installed one)\n"
            "  --demo [--level N]  play the first level (or level N) by itself and print the outcome\n"
            "  --developer         turn the developer shortcuts on (H erases the saved state, E adds coins)\n"
+           "  --demo --challenge [--level N]  the same with the first (or N-th) parking challenge level\n"
            "  --help, --version\n";
 }
 
@@ -44,6 +45,7 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         else if (a == "--touch") o.touch = true;
         else if (a == "--demo") o.demo = true;
         else if (a == "--developer") o.developer = true;
+        else if (a == "--challenge") o.challenge = true;
         else if (a == "--level") {
             auto v = value("--level");
             if (!v) return Error{v.error()};
@@ -75,6 +77,7 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.level && !o.demo) return Error{"--level goes with --demo"};
+    if (o.challenge && !o.demo) return Error{"--challenge goes with --demo"};
     return o;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     bool touch = false;
     bool demo = false;
     bool developer = false;                   // debug shortcuts on (device.hpp, developerMode)
+    bool challenge = false;                   // with --demo: a parking challenge level
     int width = 1280;
     int height = 720;
     int frames = 60;                          // for --screenshot

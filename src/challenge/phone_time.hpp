@@ -8,6 +8,7 @@
 
 namespace bayline::device {
 struct LocalTime;
+struct Culture;
 }
 namespace bayline::ui {
 class Text;
@@ -23,7 +24,7 @@ public:
     void update() override;
 
     [[nodiscard]] static std::string timeText(const device::LocalTime& t);
-    [[nodiscard]] static std::string dateText(const device::LocalTime& t);
+    [[nodiscard]] static std::string dateText(const device::LocalTime& t, const device::Culture& culture);
 };
 
 }  // namespace bayline::challenge

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "challenge/phone_time.hpp"
+#include "platform/device/culture.hpp"
 #include "platform/device/device.hpp"
 
 namespace bayline::challenge {
@@ -15,7 +16,9 @@ TEST(PhoneTime, ShowsPlainHoursAndMinutesAndTheDateAtMidnight) {
     EXPECT_EQ(PhoneTime::timeText(t), "9 : 5");
     t.hour = 23, t.minute = 59;
     EXPECT_EQ(PhoneTime::timeText(t), "23 : 59");
-    EXPECT_EQ(PhoneTime::dateText(t), "12/25/2026 12:00:00 AM");
+    // The date in the device culture's own form, always at midnight.
+    EXPECT_EQ(PhoneTime::dateText(t, device::cultureForLocale("en_US.UTF-8")), "12/25/2026 12:00:00 AM");
+    EXPECT_EQ(PhoneTime::dateText(t, device::cultureForLocale("de_DE.UTF-8")), "25.12.2026 00:00:00");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "support/game_session.hpp"
-#include "support/log_guard.hpp"
 
 namespace bayline::garage {
 namespace {
@@ -75,16 +74,10 @@ TEST_F(LevelGridTest, ConfirmingAnOpenLevelStoresItAndLoadsTheChallengeScene) {
     EXPECT_EQ(game.query("get-pref int LevelID").asNumber(), 0) << "nothing is stored before confirming";
 
     game.act("click " + tile(2));
-    {
-        // Until the challenge scene is in the build its load is a logged error.
-        test::ExpectLogError missingScene;
-        game.act("click Canvas/SelectDialog/Window/Play");
-        game.act("frames 2");
-    }
+    game.act("click Canvas/SelectDialog/Window/Play");
+    for (int i = 0; i < 300 && scene() != "Day_Car"; ++i) game.act("frames 1");   // loads in the background
     EXPECT_EQ(game.query("get-pref int LevelID").asNumber(), 2);
-    EXPECT_EQ(game.query("get GarageManager LevelSelect.levelName").asString(), "Day_Car");
-    EXPECT_EQ(scene(), "Garage");
-    EXPECT_FALSE(active("Canvas/LoadingOverlay")) << "a failed load leaves the grid usable";
+    EXPECT_EQ(scene(), "Day_Car");
 }
 
 TEST_F(LevelGridTest, AGridInsideALevelReloadsTheRunningScene) {

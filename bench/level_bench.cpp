@@ -5,6 +5,8 @@
 //                              colliders and bodies (the car on btRaycastVehicle)
 //   BM_LevelLoadVsParse        building and activating the level scene on a fresh runtime
 //                              against reading and decoding every file that load read
+// BM_ChallengeFrameVsBareSteps and BM_ChallengeLoadVsParse do the same with the parking
+// challenge's scene (Day_Car with its second level).
 // Each reports engine_us, baseline_us and their ratio.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +45,7 @@ using namespace bayline;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLevelIndex = 9;          // level 10: parked cars and a wall around the bay
+constexpr int kChallengeIndex = 1;      // challenge 2: two obstacle cars beside the bay, no clock
 constexpr float kStep = 0.02f;
 constexpr float kCruise = 3.0f;         // speed value held while circling
 
@@ -69,18 +72,30 @@ private:
 // ---------------------------------------------------------------- the level, driven
 
 // The car circles at walking pace with full left lock, clear of the parked cars.
+// The scenes measured: the level scene with level 10, the challenge scene with challenge 2.
+struct MeasuredScene {
+    const char* start;      // build index or name
+    const char* file;       // under assets/scenes
+    const char* name;
+    int buildIndex;
+    const char* levelKey;   // the saved-state key that picks the layout
+    int levelIndex;
+};
+constexpr MeasuredScene kLevelScene{"1", "level.json", "Level", 1, "CurrentLevel", kLevelIndex};
+constexpr MeasuredScene kChallengeScene{"Day_Car", "day_car.json", "Day_Car", 2, "LevelID", kChallengeIndex};
+
 struct DrivenLevel {
     TempFolder data;
     std::unique_ptr<app::GameHost> host;
     input::Input* input = nullptr;
 
-    DrivenLevel() {
+    explicit DrivenLevel(const MeasuredScene& scene) {
         app::Options options;
         options.headless = true;
         options.dataDir = data.path();
         host = std::make_unique<app::GameHost>(options, gameModules());
-        host->runtime().prefs().setInt("CurrentLevel", kLevelIndex);
-        if (auto r = host->start("1"); !r) std::abort();
+        host->runtime().prefs().setInt(scene.levelKey, scene.levelIndex);
+        if (auto r = host->start(scene.start); !r) std::abort();
         input = host->runtime().service<input::Input>();
         input->setKeyState(input::Key::Left, true);
         for (int i = 0; i < 240; ++i) frame();
@@ -214,8 +229,8 @@ struct BareWorld {
     void step() { world.stepSimulation(kStep, 1, kStep); }
 };
 
-void BM_LevelFrameVsBareSteps(benchmark::State& state) {
-    DrivenLevel level;
+void frameVsBareSteps(benchmark::State& state, const MeasuredScene& scene) {
+    DrivenLevel level(scene);
     Runtime& runtime = level.host->runtime();
     BareWorld bare(runtime);
     for (int i = 0; i < 100; ++i) bare.step();
@@ -247,7 +262,10 @@ void BM_LevelFrameVsBareSteps(benchmark::State& state) {
     state.counters["components"] = components;
     state.counters["active"] = live;
 }
+void BM_LevelFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kLevelScene); }
+void BM_ChallengeFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kChallengeScene); }
 BENCHMARK(BM_LevelFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ChallengeFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---------------------------------------------------------------- loading
 
@@ -292,9 +310,9 @@ void parseFile(const fs::path& file) {
     else benchmark::DoNotOptimize(audio::AudioClip::loadWav("bench", file));
 }
 
-void BM_LevelLoadVsParse(benchmark::State& state) {
+void loadVsParse(benchmark::State& state, const MeasuredScene& measured) {
     TempFolder data;
-    const fs::path scene = fs::path(BAYLINE_ASSET_DIR) / "scenes" / "level.json";
+    const fs::path scene = fs::path(BAYLINE_ASSET_DIR) / "scenes" / measured.file;
     std::vector<fs::path> files;
     double engineS = 0.0, parseS = 0.0;
     for (auto _ : state) {
@@ -302,7 +320,9 @@ void BM_LevelLoadVsParse(benchmark::State& state) {
         auto fresh = std::make_unique<FreshRuntime>(data.path());
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        if (auto r = fresh->runtime->loadSceneFileNow(scene, "Level", 1); !r) state.SkipWithError(r.error().c_str());
+        fresh->store.setInt(measured.levelKey, measured.levelIndex);
+        if (auto r = fresh->runtime->loadSceneFileNow(scene, measured.name, measured.buildIndex); !r)
+            state.SkipWithError(r.error().c_str());
         const auto t1 = Clock::now();
         if (files.empty()) files = filesRead(*fresh->runtime, scene);
         for (const fs::path& f : files) parseFile(f);
@@ -319,7 +339,10 @@ void BM_LevelLoadVsParse(benchmark::State& state) {
     state.counters["ratio"] = parseS > 0.0 ? engineS / parseS : 0.0;
     state.counters["files"] = static_cast<double>(files.size());
 }
+void BM_LevelLoadVsParse(benchmark::State& state) { loadVsParse(state, kLevelScene); }
+void BM_ChallengeLoadVsParse(benchmark::State& state) { loadVsParse(state, kChallengeScene); }
 BENCHMARK(BM_LevelLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ChallengeLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -328,5 +351,9 @@ int main(int argc, char** argv) {
     return bayline::bench::runWithRatios(
         argc, argv, {},
         {{"level frame / the bare Bullet steps it holds", "BM_LevelFrameVsBareSteps/min_time:2.000", "engine_us", "baseline_us", 1.5},
-         {"level scene load / parsing its files", "BM_LevelLoadVsParse/min_time:2.000", "engine_us", "baseline_us", 2.0}});
+         {"level scene load / parsing its files", "BM_LevelLoadVsParse/min_time:2.000", "engine_us", "baseline_us", 2.0},
+         {"challenge frame / the bare Bullet steps it holds", "BM_ChallengeFrameVsBareSteps/min_time:2.000", "engine_us",
+          "baseline_us", 1.5},
+         {"challenge scene load / parsing its files", "BM_ChallengeLoadVsParse/min_time:2.000", "engine_us", "baseline_us",
+          2.0}});
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge/challenge_demo.hpp"
 #include "game_modules.hpp"
 #include "levelplay/level_demo.hpp"
 #include "platform/app/game_host.hpp"
@@ -28,7 +29,13 @@ int main(int argc, char** argv) {
     auto modules = bayline::gameModules();
     // A replay plays the recorded input only: a demo's driver is in it already.
     if (options->replay) return bayline::app::runReplay(*options, modules);
-    if (options->demo) bayline::levelplay::prepareDemo(*options, modules, std::cout);
+    if (options->demo)
+        if (auto demo = options->challenge ? bayline::challenge::prepareChallengeDemo(*options, modules, std::cout)
+                                           : bayline::levelplay::prepareDemo(*options, modules, std::cout);
+            !demo) {
+            std::cerr << "bayline: " << demo.error() << "\n";
+            return 1;
+        }
     if (options->headless) return bayline::app::runHeadless(*options, modules);
     return bayline::app::runWindowed(*options, modules);
 }

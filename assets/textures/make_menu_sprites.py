@@ -3,7 +3,7 @@
 
     python3 assets/textures/make_menu_sprites.py
 
-writes MenuButton, MenuPanel, Disc, Ring, Pill, Bar, Chevron, Padlock and Spinner .png next to
+writes MenuButton, MenuPanel, Disc, Ring, Pill, Bar, Chevron, Padlock, Spinner, Star and Coin .png next to
 this file. Shapes are sampled 4x4 per pixel for smooth edges and keep a transparent border
 (MARGIN). White parts take the colour of the Image that shows them, so one button sprite
 serves every button colour.
@@ -89,6 +89,32 @@ def spinner(x, y):
     return WHITE + (0.15 + 0.85 * angle / 300,)
 
 
+def star(x, y):
+    # A five-pointed star: inside when the point lies within the polygon of ten corners.
+    cx, cy, outer, inner = 64, 66, 64 - MARGIN, 26
+    corners = []
+    for k in range(10):
+        a = math.radians(-90 + 36 * k)
+        r = outer if k % 2 == 0 else inner
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    inside = False
+    for i in range(10):
+        (x1, y1), (x2, y2) = corners[i], corners[(i + 1) % 10]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return WHITE + (1.0,) if inside else None
+
+
+def coin(x, y):
+    # A disc with a darker rim and a raised inner ring, tinted gold by its Image.
+    d = math.hypot(x - 64, y - 64)
+    if d > 64 - MARGIN:
+        return None
+    if d > 52 or 36 <= d <= 42:
+        return (0.78, 0.78, 0.78, 1.0)
+    return WHITE + (1.0,)
+
+
 if __name__ == "__main__":
     os.chdir(HERE)
     render("MenuButton", 512, 128, button)
@@ -100,3 +126,5 @@ if __name__ == "__main__":
     render("Chevron", 128, 128, chevron)
     render("Padlock", 128, 128, padlock)
     render("Spinner", 128, 128, spinner)
+    render("Star", 128, 128, star)
+    render("Coin", 128, 128, coin)

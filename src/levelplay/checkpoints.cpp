@@ -63,7 +63,10 @@ void Checkpoint::update() { easeHeight(); }
 
 void Checkpoint::easeHeight() {
     glm::vec3& scale = transform().localScale;
-    scale.y = glm::mix(scale.y, sizeTemp, runtime().time().deltaTime * speed);
+    // A long frame (0.25 s at the default speed) would otherwise ease past the target,
+    // below the ground on the way down.
+    const float fraction = glm::clamp(runtime().time().deltaTime * speed, 0.0f, 1.0f);
+    scale.y = glm::mix(scale.y, sizeTemp, fraction);
 }
 
 Sequence Checkpoint::pulse() {
@@ -80,7 +83,12 @@ void Checkpoint::onTriggerEnter(Component& otherCollider) {
     gameObject().setActive(false);
 }
 
-void roadindicator::update() { FadeTo(change ? 1.0f : 0.0f, kFadeSeconds); }
+void roadindicator::update() {
+    // A fade only ends once scaled time has run through it: while paused none would end,
+    // so a fade started on every paused frame would pile up without limit.
+    if (runtime().time().deltaTime <= 0.0f) return;
+    FadeTo(change ? 1.0f : 0.0f, kFadeSeconds);
+}
 
 void roadindicator::FadeTo(float aValue, float aTime) { startSequence(fade(aValue, aTime)); }
 

@@ -57,6 +57,8 @@ private:
     Ref<CheckpointManager> man;
 };
 
+// Starts a new fade on every frame in which game time runs; about kFadeSeconds' worth of
+// fades overlap, and none starts while paused.
 class roadindicator final : public Component {
 public:
     bool change = false;   // direction of the next fade: true towards opaque

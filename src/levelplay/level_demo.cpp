@@ -10,6 +10,7 @@
 #include "levelplay/level_map.hpp"
 #include "levelplay/scene_indices.hpp"
 #include "levelplay/waypoint_driver.hpp"
+#include "platform/app/game_host.hpp"
 #include "platform/app/options.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
@@ -26,12 +27,12 @@ constexpr float kShowResult = 2.5f;     // seconds the result stays on screen in
 // at the next input poll exactly as a player's would be.
 class DemoPilot final : public Service {
 public:
-    explicit DemoPilot(std::ostream& out) : out_(out) {}
+    DemoPilot(std::ostream& out, int levelIndex) : out_(out), level_(levelIndex) {}
 
     void sceneActivated(Runtime& runtime, Scene& scene) override {
         driver_.reset();
         if (reported_ || scene.buildIndex() != kLevelScene) return;
-        const auto file = runtime.assets().root() / "levels" / levelMapFileName(kDemoLevel);
+        const auto file = runtime.assets().root() / "levels" / levelMapFileName(level_);
         auto map = loadLevelMap(file);
         if (!map) {
             report(runtime, fmt::format("demo: cannot read the level map: {}", map.error()));
@@ -40,7 +41,7 @@ public:
         name_ = map->name;
         started_ = runtime.time().time;
         driver_ = std::make_unique<WaypointDriver>(runtime, map->solution);
-        out_ << fmt::format("demo: level {} \"{}\", {} legs\n", kDemoLevel + 1, name_, map->solution.size()) << std::flush;
+        out_ << fmt::format("demo: level {} \"{}\", {} legs\n", level_ + 1, name_, map->solution.size()) << std::flush;
     }
 
     void afterUpdate(Runtime& runtime) override {
@@ -52,7 +53,7 @@ public:
         driver_->step();
         const double played = runtime.time().time - started_;
         if (driver_->outcome() == DriveOutcome::Driving && played < kTimeLimit) return;
-        std::string line = fmt::format("demo: level {} \"{}\": {} after {:.1f} s, {} collision{}", kDemoLevel + 1, name_,
+        std::string line = fmt::format("demo: level {} \"{}\": {} after {:.1f} s, {} collision{}", level_ + 1, name_,
                                        driver_->outcome() == DriveOutcome::Driving ? "out of time" : outcomeName(driver_->outcome()),
                                        played, driver_->crashes(), driver_->crashes() == 1 ? "" : "s");
         if (!driver_->note().empty()) line += "; " + driver_->note();
@@ -69,6 +70,7 @@ private:
     }
 
     std::ostream& out_;
+    const int level_;
     std::unique_ptr<WaypointDriver> driver_;
     std::string name_;
     double started_ = 0.0;
@@ -76,9 +78,23 @@ private:
     double reportedAt_ = 0.0;
 };
 
+// The levels are the maps numbered from level_01.json on.
+int levelCount(const std::filesystem::path& levelFolder) {
+    int count = 0;
+    while (std::filesystem::exists(levelFolder / levelMapFileName(count))) ++count;
+    return count;
+}
+
 }  // namespace
 
-void prepareDemo(app::Options& options, std::vector<std::function<void(Runtime&)>>& modules, std::ostream& out) {
+Result<void> prepareDemo(app::Options& options, std::vector<std::function<void(Runtime&)>>& modules, std::ostream& out) {
+    int level = kDemoLevel;
+    if (options.level) {
+        const int count = levelCount(app::assetFolder(options) / "levels");
+        if (*options.level < 1 || *options.level > count)
+            return Error{fmt::format("--level {}: there is no such level (the game has levels 1 to {})", *options.level, count)};
+        level = *options.level - 1;
+    }
     options.scene = std::to_string(kLevelScene);
     options.touch = false;   // the driver uses the keyboard input kind
     if (!options.dataDir) {
@@ -87,10 +103,11 @@ void prepareDemo(app::Options& options, std::vector<std::function<void(Runtime&)
         std::filesystem::remove_all(folder, ec);
         options.dataDir = folder;
     }
-    modules.push_back([&out](Runtime& runtime) {
-        runtime.prefs().setInt(state::keys::CurrentLevel, kDemoLevel);
-        runtime.addService(std::make_unique<DemoPilot>(out));
+    modules.push_back([&out, level](Runtime& runtime) {
+        runtime.prefs().setInt(state::keys::CurrentLevel, level);
+        runtime.addService(std::make_unique<DemoPilot>(out, level));
     });
+    return {};
 }
 
 }  // namespace bayline::levelplay

@@ -1,11 +1,15 @@
 #include "levelplay/level_end.hpp"
 
+#include <cmath>
+
 #include "ads/ad_requests.hpp"
 #include "levelplay/getter.hpp"
 #include "levelplay/level_index.hpp"
+#include "levelplay/on_colision.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/physics/colliders.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "state/keys.hpp"
 #include "vehicle/vehicle_controller.hpp"
@@ -35,9 +39,49 @@ void LevelEnd::lateUpdate() {
     if (auto* car = vehicle::VehicleController2017::instance.get()) car->LevelBarake();
 }
 
+bool LevelEnd::levelLost() const { return levelIsLost(const_cast<LevelEnd*>(this)->runtime()); }
+
+bool LevelEnd::detectorInside(const Component& post) const {
+    for (const auto& c : post.gameObject().components()) {
+        const auto* collider = dynamic_cast<const physics::Collider*>(c.get());
+        if (collider && collider->isTrigger && collider->isActiveAndEnabled() && !postsInside_.contains(collider)) return false;
+    }
+    return true;
+}
+
 void LevelEnd::onTriggerEnter(Component& otherCollider) {
-    if (const auto* car = vehicleController.get(); car && !slowEnoughToPark(car->currentSpeed)) return;
     if (otherCollider.gameObject().name != "Parking") return;
+    postsInside_.insert(&otherCollider);
+    if (!detectorInside(otherCollider)) return;
+    // The detector has just come wholly inside: this is the bay entry.
+    const auto* car = vehicleController.get();
+    slowEntry_ = !car || slowEnoughToPark(car->currentSpeed);
+    tryAccept(otherCollider);
+}
+
+void LevelEnd::onTriggerStay(Component& otherCollider) {
+    if (slowEntry_ && !End && otherCollider.gameObject().name == "Parking") tryAccept(otherCollider);
+}
+
+void LevelEnd::onTriggerExit(Component& otherCollider) {
+    if (postsInside_.erase(&otherCollider) > 0) slowEntry_ = false;
+}
+
+bool LevelEnd::headingFits(glm::vec2 carForward, glm::vec2 bayForward) const {
+    if (glm::length(carForward) < 1e-4f || glm::length(bayForward) < 1e-4f) return false;
+    float cosine = glm::dot(glm::normalize(carForward), glm::normalize(bayForward));
+    if (!mustFaceBayHeading) cosine = std::abs(cosine);
+    return cosine >= std::cos(glm::radians(maxHeadingError));
+}
+
+void LevelEnd::tryAccept(const Component& post) {
+    if (End || !slowEntry_ || levelLost()) return;
+    const auto ground = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    if (!headingFits(ground(post.transform().forward()), ground(transform().forward()))) return;
+    accept();
+}
+
+void LevelEnd::accept() {
     End = true;
     if (GameObject* marking = gameObject().parent()) {
         if (auto* renderer = marking->getComponent<render::MeshRenderer>()) renderer->setMaterial(green);
@@ -51,7 +95,10 @@ void LevelEnd::onTriggerEnter(Component& otherCollider) {
     }
 }
 
-void LevelEnd::missionPassbtn() { startSequence("pass", passSequence()); }
+void LevelEnd::missionPassbtn() {
+    if (levelLost()) return;   // a lost level cannot be won
+    startSequence("pass", passSequence());
+}
 
 Sequence LevelEnd::passSequence() {
     PrefStore& prefs = runtime().prefs();

@@ -4,6 +4,7 @@
 
 #include "ads/ad_requests.hpp"
 #include "levelplay/getter.hpp"
+#include "levelplay/on_colision.hpp"
 #include "levelplay/scene_indices.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
@@ -74,7 +75,8 @@ void LevelManager::update() {
     if (!in || !in->getKeyUp(input::Key::Escape)) return;
     const Getter* getter = Getter::instance.get();
     const bool blocked = isActive(Information) || isActive(levelFailPanel) || isActive(levelComPanel) ||
-                         (getter && getter->crashcount == 0) || isActive(parkingBtn) || isActive(SettingPanel);
+                         (getter && getter->crashcount == 0) || isActive(parkingBtn) || isActive(SettingPanel) ||
+                         levelIsLost(runtime());
     if (blocked) return;
     if (isActive(PausePanel)) onResume();
     else onPause();

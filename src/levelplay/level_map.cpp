@@ -51,6 +51,7 @@ std::vector<FieldError> validate(const LevelMap& map) {
     p.finite(map.start.heading, "start.heading");
     p.finite(map.bay.heading, "bay.heading");
     p.size(map.bay.size, "bay.size");
+    if (!(map.tolerance >= 0.0f && map.tolerance <= 0.5f)) p.add("tolerance", "metres from 0 to 0.5");
     auto pose = [&p](const MapPose& pose, const std::string& at) { p.finite(pose.heading, at + ".heading"); };
     p.each(map.slots, "slots", pose);
     p.each(map.cars, "cars", pose);
@@ -70,6 +71,8 @@ std::vector<FieldError> validate(const LevelMap& map) {
         p.positive(checkpoint.width, at + ".width");
     });
     if (map.solution.empty()) p.add("solution", "at least one leg");
+    if (map.timeLimitMinutes && !(*map.timeLimitMinutes >= 0.0f && *map.timeLimitMinutes <= 60.0f))
+        p.add("timeLimitMinutes", "whole minutes from 0 to 60");
     p.each(map.solution, "solution", [&p](const SolutionLeg& leg, const std::string& at) {
         if (leg.speed) p.positive(*leg.speed, at + ".speed");
         if (leg.to.empty()) p.add(at + ".to", "an array of [x, z] waypoints");
@@ -91,28 +94,30 @@ Result<LevelMap> loadLevelMap(const std::filesystem::path& file) {
     return map;
 }
 
-std::string levelMapFileName(int levelIndex) { return fmt::format("level_{:02}.json", levelIndex + 1); }
+std::string levelMapFileName(int levelIndex, std::string_view prefix) {
+    return fmt::format("{}_{:02}.json", prefix, levelIndex + 1);
+}
 
-Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder) {
+Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder, std::string_view prefix) {
     std::error_code ec;
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("level_") && name.ends_with(".json")) found.push_back(name);
+        if (name.starts_with(std::string(prefix) + "_") && name.ends_with(".json")) found.push_back(name);
     }
     if (ec) return Error{fmt::format("cannot list {}: {}", folder.string(), ec.message())};
     std::sort(found.begin(), found.end());
     std::vector<LevelMap> maps;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const std::string expected = levelMapFileName(static_cast<int>(i));
+        const std::string expected = levelMapFileName(static_cast<int>(i), prefix);
         if (found[i] != expected)
-            return Error{fmt::format("{}: level maps are numbered from level_01.json with no gap; expected {} here",
-                                     found[i], expected)};
+            return Error{fmt::format("{}: level maps are numbered from {} with no gap; expected {} here", found[i],
+                                     levelMapFileName(0, prefix), expected)};
         auto map = loadLevelMap(folder / found[i]);
         if (!map) return Error{map.error()};
         maps.push_back(std::move(map).value());
     }
-    if (maps.empty()) return Error{fmt::format("{}: no level maps (level_01.json ...)", folder.string())};
+    if (maps.empty()) return Error{fmt::format("{}: no level maps ({} ...)", folder.string(), levelMapFileName(0, prefix))};
     return maps;
 }
 

@@ -9,7 +9,8 @@
 //   {"schemaVersion": 1, "name": "First Bay", "description": "...", "difficulty": 1,
 //    "lot":   {"center": [0, 20], "size": [30, 60]},          asphalt; grass all around
 //    "start": {"at": [0, 0], "heading": 0},                   the car's start pose
-//    "bay":   {"at": [0, 24], "heading": 0, "size": [3.2, 6], "stopAt": "front"},
+//    "bay":   {"at": [0, 24], "heading": 0, "size": [3.2, 6], "stopAt": "front", "facing": "either"},
+//    "tolerance": 0.15,                                       metres a car may stand over a line
 //    "slots": [{"at": [3.4, 24], "heading": 0}],              painted neighbour slots
 //    "lines": [{"from": [x, z], "to": [x, z], "color": "yellow"}],
 //    "walls": [{"from": [x, z], "to": [x, z], "height": 1.2, "thickness": 0.3}],
@@ -19,11 +20,20 @@
 //    "movers": [{"at": [x, z], "heading": 90, "clip": "ShuttleX10"}],   moving cars
 //    "checkpoints": [{"at": [x, z], "heading": 0, "width": 6}],         in route order
 //    "solution": [{"drive": "forward", "speed": 4, "to": [[x, z], ...]},
-//                 {"drive": "reverse", "to": [[x, z], ...]}]}
+//                 {"drive": "reverse", "to": [[x, z], ...]}],
+//    "timeLimitMinutes": 1}                                   parking challenge maps only: a timed level
+//
+// A parking challenge map (assets/challenges/challenge_NN.json) is the same record: its bay
+// gets the challenge's four bay volumes and its front and back markers, its parked cars
+// are obstacle cars, and its solution ends with the car standing between the markers.
 //
 // The bay's heading is the way the parked car faces. "stopAt" says which end of the bay
 // the car drives towards as it parks: "front" (nose first, the default) or "back"
-// (reversing in). Every list may be left out; name, lot, start, bay and solution may not.
+// (reversing in). The bay takes the car when its whole footprint is inside the bay's lines
+// (the size, measured between the lines' centres) widened by "tolerance" on every side, and
+// it lies along the bay: either way round, or with "facing": "heading" only facing the
+// bay's heading (so a "stopAt": "front" bay is nose-in only, a "back" one reverse-in only).
+// Every list may be left out; name, lot, start, bay and solution may not.
 //
 // Each struct below is the record of one part of the file (data_file.hpp): its members are
 // the file's keys, a record that extends another (a bay is a pose with a size) has the
@@ -33,6 +43,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,6 +57,7 @@ namespace bayline::levelplay {
 enum class StopAt { Front, Back };
 enum class LineColor { White, Yellow };
 enum class Drive { Forward, Reverse };
+enum class BayFacing { Either, Heading };
 
 struct MapPose {
     glm::vec2 at{0.0f};
@@ -61,10 +73,11 @@ struct MapPose {
 struct MapBay : MapPose {
     glm::vec2 size{3.2f, 6.0f};   // width across, length along the heading
     StopAt stopAt = StopAt::Front;
+    BayFacing facing = BayFacing::Either;
 
     static void describeFields(FieldListOf<MapBay> auto& f) {
         MapPose::describeFields(f);
-        f.field("size", &MapBay::size).field("stopAt", &MapBay::stopAt);
+        f.field("size", &MapBay::size).field("stopAt", &MapBay::stopAt).field("facing", &MapBay::facing);
     }
 };
 
@@ -147,6 +160,7 @@ struct LevelMap {
     MapLot lot;
     MapPose start;
     MapBay bay;
+    float tolerance = 0.15f;            // metres over the bay's lines still counted as inside
     std::vector<MapPose> slots;
     std::vector<MapLine> lines;
     std::vector<MapWall> walls;
@@ -156,15 +170,16 @@ struct LevelMap {
     std::vector<MapMover> movers;
     std::vector<MapCheckpoint> checkpoints;
     std::vector<SolutionLeg> solution;
+    std::optional<float> timeLimitMinutes;   // challenge: the clock's minutes (it adds 59 seconds)
 
     static void describeFields(FieldListOf<LevelMap> auto& f) {
         f.required("name", &LevelMap::name).field("description", &LevelMap::description);
         f.field("difficulty", &LevelMap::difficulty).required("lot", &LevelMap::lot);
-        f.required("start", &LevelMap::start).required("bay", &LevelMap::bay);
+        f.required("start", &LevelMap::start).required("bay", &LevelMap::bay).field("tolerance", &LevelMap::tolerance);
         f.field("slots", &LevelMap::slots).field("lines", &LevelMap::lines).field("walls", &LevelMap::walls);
         f.field("kerbs", &LevelMap::kerbs).field("cars", &LevelMap::cars).field("cones", &LevelMap::cones);
         f.field("movers", &LevelMap::movers).field("checkpoints", &LevelMap::checkpoints);
-        f.required("solution", &LevelMap::solution);
+        f.required("solution", &LevelMap::solution).field("timeLimitMinutes", &LevelMap::timeLimitMinutes);
     }
 };
 
@@ -180,10 +195,12 @@ struct LevelMap {
 // (".../level_03.json: at bay.size: expected a width and a length above 0").
 [[nodiscard]] Result<LevelMap> loadLevelMap(const std::filesystem::path& file);
 
-// Maps are named by the level shown to the player: index 0 is level_01.json.
-[[nodiscard]] std::string levelMapFileName(int levelIndex);
+// Maps are named by the level shown to the player: index 0 is level_01.json (or, for
+// another kind of map, PREFIX_01.json).
+[[nodiscard]] std::string levelMapFileName(int levelIndex, std::string_view prefix = "level");
 // The maps of a folder in level order; refused when a number is missing or a file is bad.
-[[nodiscard]] Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder);
+[[nodiscard]] Result<std::vector<LevelMap>> loadLevelMaps(const std::filesystem::path& folder,
+                                                         std::string_view prefix = "level");
 
 }  // namespace bayline::levelplay
 
@@ -198,6 +215,12 @@ template <>
 struct EnumNames<levelplay::LineColor> {
     static constexpr std::array<std::pair<levelplay::LineColor, const char*>, 2> entries{{
         {levelplay::LineColor::White, "white"}, {levelplay::LineColor::Yellow, "yellow"},
+    }};
+};
+template <>
+struct EnumNames<levelplay::BayFacing> {
+    static constexpr std::array<std::pair<levelplay::BayFacing, const char*>, 2> entries{{
+        {levelplay::BayFacing::Either, "either"}, {levelplay::BayFacing::Heading, "heading"},
     }};
 };
 template <>

@@ -3,6 +3,7 @@
 #include "levelplay/checkpoints.hpp"
 #include "levelplay/getter.hpp"
 #include "levelplay/level_end.hpp"
+#include "levelplay/result_panels.hpp"
 #include "levelplay/level_manager.hpp"
 #include "levelplay/level_outcome.hpp"
 #include "levelplay/on_colision.hpp"
@@ -60,6 +61,8 @@ void registerLevelplayComponents(Registry& registry) {
         .field("ParkingBtn", &LevelEnd::ParkingBtn)
         .field("Information", &LevelEnd::Information)
         .field("green", &LevelEnd::green)
+        .field("maxHeadingError", &LevelEnd::maxHeadingError)
+        .field("mustFaceBayHeading", &LevelEnd::mustFaceBayHeading)
         .state("PauseBtn", &LevelEnd::PauseBtn)
         .state("LevelEndSound", &LevelEnd::LevelEndSound)
         .state("CurrentLevel", &LevelEnd::CurrentLevel)
@@ -71,6 +74,10 @@ void registerLevelplayComponents(Registry& registry) {
         .op("missionPassbtn", &LevelEnd::missionPassbtn);
     registry.add<ParkCar>("ParkCar").field("obj", &ParkCar::obj).op("ParkCarBtn", &ParkCar::ParkCarBtn);
     registry.add<ParkingPointr>("ParkingPointr").field("Parking", &ParkingPointr::Parking);
+    registry.add<ResultPanels>("ResultPanels")
+        .field("panels", &ResultPanels::panels)
+        .field("sharedScale", &ResultPanels::sharedScale)
+        .field("bandHeight", &ResultPanels::bandHeight);
 
     registry.add<carcrash>("carcrash").field("crashcount", &carcrash::crashcount);
     registry.add<OnColision>("OnColision")

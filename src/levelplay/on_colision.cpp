@@ -1,5 +1,7 @@
 #include "levelplay/on_colision.hpp"
 
+#include <algorithm>
+
 #include <string>
 
 #include "ads/ad_requests.hpp"
@@ -82,6 +84,7 @@ void OnColision::onCollisionEnter(const Collision& collision) {
 
     incolision = true;
     gameOver = true;
+    setActive(PauseBtn, false);   // a lost level cannot be paused back into play
     brakeCar();
     if (auto* input = vehicle::InputSystem::instance.get(); input && input->reversing) input->reversing = false;
     startSequence("failure", failure());
@@ -142,6 +145,11 @@ Sequence OnColision::failure() {
         ads::showSequence(2);
     }
     setActive(MissionFailedPanel, true);
+}
+
+bool levelIsLost(Runtime& runtime) {
+    const auto cars = runtime.findObjectsOfType<OnColision>();
+    return std::any_of(cars.begin(), cars.end(), [](const OnColision* c) { return c->levelLost(); });
 }
 
 Animator* stoponcolision::nearestAnimator() const {

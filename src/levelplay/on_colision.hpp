@@ -58,6 +58,8 @@ public:
     void start() override;
     void update() override;
     void onCollisionEnter(const Collision& collision) override;
+    // True once the crash allowance has failed the level; nothing clears it.
+    [[nodiscard]] bool levelLost() const { return gameOver; }
 
     static constexpr float kCoolDownSeconds = 3.0f;
     static constexpr float kBlinkSeconds = 3.0f;
@@ -80,6 +82,9 @@ private:
     bool gameOver = false;
     bool showAds = false;
 };
+
+// Whether a car of the scene has failed its level (the bay and the back key ask).
+[[nodiscard]] bool levelIsLost(Runtime& runtime);
 
 // On an animated obstacle: a hit freezes its animation; after the first hit it creeps on
 // at speed 0.3 two seconds later, unless it was hit again meanwhile.

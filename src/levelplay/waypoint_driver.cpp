@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "levelplay/getter.hpp"
 #include "levelplay/level_manager.hpp"
 #include "levelplay/on_colision.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
-#include "platform/ui/ui_system.hpp"
 #include "vehicle/input_system.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
@@ -17,12 +18,11 @@ namespace bayline::levelplay {
 namespace {
 
 constexpr float kDegPerRad = 57.29577951308232f;
-constexpr float kSteerDeadBand = 0.04f;    // axis units; the keys move the axis 0.05 a frame
 constexpr float kThrottleCarry = 1.3f;     // m/s a fully pressed throttle still adds once let go
-constexpr float kOverspeedBrake = 0.6f;    // m/s above the wanted speed before braking
+constexpr float kOverspeedBrake = 1.0f;    // m/s above the wanted speed before braking (a held brake bites hard)
 constexpr float kRollingBackwards = 0.3f;  // m/s the wrong way that calls for the brake
 constexpr float kOvershoot = 1.5f;         // metres past the last waypoint before giving up
-constexpr int kShiftFrames = 30;
+constexpr double kShiftSeconds = 3.0;       // allowed for the direction to change
 constexpr float kCarHalfLength = 2.1f;     // the car template's body, and a moving obstacle car's
 constexpr float kCarHalfWidth = 0.9f;
 constexpr float kMoverHalfLength = 2.1f;
@@ -31,7 +31,9 @@ constexpr float kTrafficLookAhead = 25.0f; // metres of path checked for moving 
 constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may still swing out
 constexpr float kWaitShort = 1.5f;         // metres short of a moving car's lane where the car waits
 constexpr float kBendStep = 1.5f;           // metres between the path samples that measure a bend
-constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car           // frames allowed for R to change the direction
+constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car
+constexpr float kSteerLead = 0.3f;          // metres ahead of the front axle whose bend it steers for
+constexpr float kSteerLeadTime = 0.15f;     // and as many more as the car covers in this time
 
 glm::vec2 ground(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -47,8 +49,10 @@ const char* outcomeName(DriveOutcome outcome) {
     return "?";
 }
 
-WaypointDriver::WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings)
-    : runtime_(runtime), legs_(std::move(legs)), settings_(settings) {}
+WaypointDriver::WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings, LevelWatch watch)
+    : runtime_(runtime), legs_(std::move(legs)), settings_(settings), watch_(std::move(watch)) {}
+
+WaypointDriver::~WaypointDriver() = default;
 
 std::optional<WaypointDriver::CarState> WaypointDriver::readCar() const {
     auto* controller = vehicle::VehicleController2017::instance.get();
@@ -71,8 +75,10 @@ void WaypointDriver::step() {
     auto car = readCar();
     if (!car) return;   // the level has not started yet
     if (phase_ == Phase::WaitingForCar) {
-        if (auto* input = vehicle::InputSystem::instance.get(); input->controllType != vehicle::InputType::Keyboard) {
-            finish(DriveOutcome::Stuck, "the level runs in the on-screen input kind; the driver uses the keyboard");
+        const bool keyboard = vehicle::InputSystem::instance->controllType == vehicle::InputType::Keyboard;
+        hands_ = keyboard ? keyboardHands(runtime_) : touchHands(runtime_);
+        if (auto reason = hands_->cannotDrive()) {
+            finish(DriveOutcome::Stuck, *reason);
             return;
         }
         if (legs_.empty()) {
@@ -82,10 +88,19 @@ void WaypointDriver::step() {
         beginLeg(*car);
     }
     drive(*car);
+    if (hands_) hands_->apply();
 }
 
 // The level's own signals: the park button, the result panels, the crash allowance.
 void WaypointDriver::watchLevel() {
+    if (watch_) {
+        const auto signals = watch_(runtime_);
+        if (!signals) return;
+        crashes_ = signals->hits;
+        if (signals->passed) finish(DriveOutcome::Parked);
+        else if (signals->failed) finish(DriveOutcome::Failed, "the level failed");
+        return;
+    }
     auto* manager = runtime_.findObjectOfType<LevelManager>();
     if (!manager) return;
     if (Getter* getter = Getter::instance.get()) {
@@ -101,12 +116,13 @@ void WaypointDriver::watchLevel() {
         finish(DriveOutcome::Failed, "the level failed");
         return;
     }
-    if (shows(manager->parkingBtn) && !parkPressed_) {
-        releaseKeys();
-        if (auto* ui = runtime_.service<ui::UiSystem>(); ui && ui->clickCentre(*manager->parkingBtn.get())) {
-            parkPressed_ = true;
-            phase_ = Phase::WaitingForPanel;
-        }
+    if (shows(manager->parkingBtn) && !parkPressed_ && hands_) {
+        hands_->throttle(false);
+        hands_->brake(false);
+        hands_->steer(0.0f);
+        hands_->pressButton(*manager->parkingBtn.get());
+        parkPressed_ = true;
+        phase_ = Phase::WaitingForPanel;
     }
 }
 
@@ -118,7 +134,7 @@ void WaypointDriver::beginLeg(const CarState& car) {
     for (std::size_t i = 1; i < path_.size(); ++i) along_.push_back(along_.back() + glm::length(path_[i] - path_[i - 1]));
     if (car.reverseGear != leg.reverse()) {
         phase_ = Phase::Shifting;
-        shiftFrames_ = 0;
+        shiftStarted_ = runtime_.time().unscaledTime;
     } else {
         phase_ = Phase::Driving;
     }
@@ -126,26 +142,34 @@ void WaypointDriver::beginLeg(const CarState& car) {
 
 void WaypointDriver::drive(const CarState& car) {
     if (phase_ == Phase::WaitingForPanel) return;
+    if (phase_ == Phase::Holding) {
+        // Still in the bay with the brake held, until the level judges the car.
+        hands_->steer(0.0f);
+        hands_->throttle(false);
+        hands_->brake(true);
+        return;
+    }
     const SolutionLeg& leg = legs_[leg_];
     const bool lastLeg = leg_ + 1 == legs_.size();
 
     if (phase_ == Phase::Shifting) {
-        holdSteer(0.0f);
-        setKey("Up", false);
+        hands_->steer(0.0f);
+        hands_->throttle(false);
         if (std::abs(car.forwardSpeed) > settings_.standstill) {
-            setKey("Down", true);
+            hands_->brake(true);
             return;
         }
-        setKey("Down", false);
+        hands_->brake(false);
         if (car.reverseGear == leg.reverse()) {
-            setKey("R", false);
+            hands_->directionControl(false);
             phase_ = Phase::Driving;
             return;
         }
-        // R flips the direction on the frame it goes down: press it, let go, look again.
-        const bool held = std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.first == "R" && k.second; });
-        setKey("R", !held);
-        if (++shiftFrames_ > kShiftFrames) finish(DriveOutcome::Stuck, "the R key did not change the direction");
+        // The keyboard's R flips the direction as it goes down, the Reverse button as it is
+        // let go: press, let go, look again.
+        hands_->directionControl(!hands_->directionControlHeld());
+        if (runtime_.time().unscaledTime - shiftStarted_ > kShiftSeconds)
+            finish(DriveOutcome::Stuck, "the direction control did not change the direction");
         return;
     }
 
@@ -154,29 +178,32 @@ void WaypointDriver::drive(const CarState& car) {
     const float remaining = total - s;
 
     if (phase_ == Phase::Stopping) {
-        holdSteer(0.0f);
-        setKey("Up", false);
-        setKey("Down", true);
+        hands_->steer(0.0f);
+        hands_->throttle(false);
+        hands_->brake(true);
         if (std::abs(car.forwardSpeed) <= settings_.standstill) {
-            setKey("Down", false);
+            hands_->brake(false);
             ++leg_;
             beginLeg(car);
         }
         return;
     }
 
-    if (!lastLeg && remaining <= settings_.stopTolerance) {
-        phase_ = Phase::Stopping;
-        setKey("Up", false);
-        setKey("Down", true);
+    const bool stopsHere = !lastLeg || settings_.holdAtEnd;
+    if (stopsHere && remaining <= settings_.stopTolerance) {
+        phase_ = lastLeg ? Phase::Holding : Phase::Stopping;
+        hands_->throttle(false);
+        hands_->brake(true);
         return;
     }
     if (lastLeg && remaining < -kOvershoot) {
-        finish(DriveOutcome::Stuck, "the car went past the last waypoint and the bay never took it");
+        finish(DriveOutcome::Stuck, fmt::format("the car went past the last waypoint and the bay never took it "
+                                                "(it stands at [{:.2f}, {:.2f}] heading {:.1f})",
+                                                car.position.x, car.position.y, headingOf(car.forward)));
         return;
     }
 
-    holdSteer(leg.reverse() ? reverseSteer(car) : forwardSteer(car));
+    hands_->steer(leg.reverse() ? reverseSteer(car) : forwardSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
     wanted = trafficSpeed(s, wanted);
     holdSpeed(car, wanted);
@@ -236,8 +263,9 @@ float WaypointDriver::forwardSteer(const CarState& car) const {
     const float offRight = glm::dot(front - onPath, right);   // metres right of the path
     float headingError = headingOf(tangent) - headingOf(car.forward);
     headingError = std::remainder(headingError, 360.0f);
-    const float bend = pathCurvature(s + kBendStep);            // 1/m, positive bending right
     const float v = std::abs(car.forwardSpeed);
+    // The bend a little ahead of the front axle: as far as the steering takes to ease on.
+    const float bend = pathCurvature(s + kSteerLead + kSteerLeadTime * v);   // 1/m, positive bending right
     const float angleDeg = headingError + std::atan(settings_.wheelBase * bend) * kDegPerRad -
                            std::atan(settings_.pathPull * offRight / (v + 1.0f)) * kDegPerRad;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
@@ -278,7 +306,7 @@ float WaypointDriver::pathCurvature(float s) const {
 
 float WaypointDriver::targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const {
     const float cruise = leg.speed.value_or(leg.reverse() ? settings_.reverseSpeed : settings_.cruiseSpeed);
-    const float endSpeed = lastLeg ? settings_.parkingSpeed : 0.3f;
+    const float endSpeed = lastLeg && !settings_.holdAtEnd ? settings_.parkingSpeed : 0.3f;
     const float planned = std::sqrt(endSpeed * endSpeed + 2.0f * settings_.braking * std::max(remaining, 0.0f));
     return std::min(cruise, planned);
 }
@@ -348,35 +376,17 @@ void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
     const bool reverse = legs_[leg_].reverse();
     const float v = reverse ? -car.forwardSpeed : car.forwardSpeed;
     if (wanted <= 0.01f || v < -kRollingBackwards) {
-        setKey("Up", false);
-        setKey("Down", true);
+        hands_->throttle(false);
+        hands_->brake(true);
         return;
     }
-    const auto* input = runtime_.service<input::Input>();
-    const float pressed = input ? std::max(input->getAxis("Vertical"), 0.0f) : 0.0f;
     const bool brake = v > wanted + kOverspeedBrake;
-    setKey("Down", brake);
-    setKey("Up", !brake && v + kThrottleCarry * pressed < wanted);
-}
-
-void WaypointDriver::holdSteer(float wanted) {
-    const auto* input = runtime_.service<input::Input>();
-    const float now = input ? input->getAxis("Horizontal") : 0.0f;
-    setKey("Right", wanted > now + kSteerDeadBand);
-    setKey("Left", wanted < now - kSteerDeadBand);
-}
-
-void WaypointDriver::setKey(const char* name, bool down) {
-    auto it = std::find_if(keys_.begin(), keys_.end(), [name](const auto& k) { return k.first == name; });
-    if (it == keys_.end()) it = keys_.insert(keys_.end(), {name, false});
-    if (it->second == down) return;
-    it->second = down;
-    if (auto* input = runtime_.service<input::Input>()) (void)input->setKeyState(name, down);
+    hands_->brake(brake);
+    hands_->throttle(!brake && v + (hands_->throttleHeld() ? kThrottleCarry : 0.0f) < wanted);
 }
 
 void WaypointDriver::releaseKeys() {
-    for (auto& [name, down] : keys_)
-        if (down) setKey(name.c_str(), false);
+    if (hands_) hands_->releaseAll();
 }
 
 void WaypointDriver::finish(DriveOutcome outcome, std::string note) {

@@ -2,10 +2,12 @@
 // The waypoint driver: plays a level by itself, as a player at the keyboard would.
 //
 // Each frame it reads the car (pose, speed, the chosen direction) and the level's panels,
-// and decides which keys are held for the next frame through the input service: Up for
-// the throttle, Down to brake, Left and Right to steer, R to change direction. It never
-// writes the car's or the input's fields. When the park button shows, it presses it
-// through the UI, as a finger or the mouse would.
+// and decides what its hands do for the next frame (driver_hands.hpp): in the keyboard
+// input kind Up for the throttle, Down to brake, Left and Right to steer, R to change
+// direction; in the on-screen kind the pedals, the steering wheel and the Reverse button,
+// through pointer events. No control changes state within a quarter of a second of its
+// last change, as a person's fingers do not. It never writes the car's or the input's
+// fields. When the park button shows, it presses it through the UI, as a finger would.
 //
 // A solution (the level map's "solution") is a list of legs, each driven forward or in
 // reverse through its waypoints. Steering is pure pursuit: the front wheels aim the rear
@@ -15,14 +17,19 @@
 // bay at parking speed. Where the path crosses a moving obstacle car's lane, the driver
 // waits short of it until it can cross in time.
 //
-// Only the keyboard input kind is driven: in the on-screen kind keys do nothing, and the
-// driver reports that it cannot drive.
+// A level flow other than the level manager's (the parking challenge) hands the driver a
+// LevelWatch that reads its outcome, and asks it (holdAtEnd) to stop at the end of the
+// last leg and hold the brake there, as a player holds the car in the bay until the level
+// judges it.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "levelplay/driver_hands.hpp"
 #include "levelplay/level_map.hpp"
 
 namespace bayline {
@@ -41,10 +48,20 @@ struct DriverSettings {
     float pathPull = 1.5f;           // how hard the steering pulls the front axle back onto the path
     float reverseLookAhead = 2.8f;
     float wheelBase = 2.7f;          // the car template's axles are 1.35 m either side of its centre
-    float stopTolerance = 0.25f;     // metres short of a leg's end that count as there
+    float stopTolerance = 0.12f;     // metres short of a leg's end that count as there
     float standstill = 0.12f;        // m/s below which the car counts as stopped
     float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
+    bool holdAtEnd = false;          // stop at the last waypoint and hold there
 };
+
+// What a level tells the driver each frame.
+struct LevelSignals {
+    bool passed = false;
+    bool failed = false;
+    int hits = 0;   // collisions counted against the player so far
+};
+// Reads the level in play; nothing while it is not there.
+using LevelWatch = std::function<std::optional<LevelSignals>(Runtime&)>;
 
 enum class DriveOutcome {
     Driving,      // still on the way
@@ -57,7 +74,8 @@ enum class DriveOutcome {
 
 class WaypointDriver {
 public:
-    WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings = {});
+    WaypointDriver(Runtime& runtime, std::vector<SolutionLeg> legs, DriverSettings settings = {}, LevelWatch watch = {});
+    ~WaypointDriver();
 
     // Once per frame, between frames: reads the level and sets the keys the next frame sees.
     void step();
@@ -70,11 +88,11 @@ public:
     // Collisions counted against the crash allowance so far.
     [[nodiscard]] int crashes() const { return crashes_; }
 
-    // Lets go of every key this driver holds (the run is over, or it is being removed).
+    // Lets go of every control this driver holds (the run is over, or it is being removed).
     void releaseKeys();
 
 private:
-    enum class Phase { WaitingForCar, Driving, Stopping, Shifting, WaitingForPanel, Done };
+    enum class Phase { WaitingForCar, Driving, Stopping, Shifting, WaitingForPanel, Holding, Done };
 
     struct CarState {
         glm::vec2 position{0.0f};    // the car's centre on the ground
@@ -98,13 +116,12 @@ private:
     [[nodiscard]] float targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const;
     [[nodiscard]] float trafficSpeed(float distanceAlong, float wanted);
     void holdSpeed(const CarState& car, float wanted);
-    void holdSteer(float wanted);
-    void setKey(const char* name, bool down);
     void finish(DriveOutcome outcome, std::string note = {});
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
     DriverSettings settings_;
+    LevelWatch watch_;
     Phase phase_ = Phase::WaitingForCar;
     DriveOutcome outcome_ = DriveOutcome::Driving;
     std::string note_;
@@ -112,7 +129,7 @@ private:
     std::size_t leg_ = 0;
     std::vector<glm::vec2> path_;   // the current leg from where it began
     std::vector<float> along_;      // distance along path_ at each of its points
-    int shiftFrames_ = 0;
+    double shiftStarted_ = 0.0;
     bool parkPressed_ = false;
     int crashes_ = 0;
     int allowanceAtStart_ = -1;
@@ -122,7 +139,7 @@ private:
         glm::vec2 laneDirection{0.0f};   // the way it last moved
     };
     std::vector<SeenMover> moverSeen_;
-    std::vector<std::pair<std::string, bool>> keys_;                   // keys this driver holds
+    std::unique_ptr<DriverHands> hands_;   // chosen by the level's input kind once the car is there
 };
 
 }  // namespace bayline::levelplay

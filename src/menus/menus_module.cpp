@@ -12,6 +12,7 @@
 #include "menus/on_level_selection.hpp"
 #include "menus/panel_switch.hpp"
 #include "menus/quit.hpp"
+#include "menus/stored_choice_mark.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/animator.hpp"
@@ -89,6 +90,7 @@ void registerMenuComponents(Registry& registry) {
         .field("details", &LevelCard::details)
         .field("difficultyBar", &LevelCard::difficultyBar);
     registry.add<HideOnLastLevel>("HideOnLastLevel");
+    registry.add<StoredChoiceMark>("StoredChoiceMark").field("key", &StoredChoiceMark::key).field("marks", &StoredChoiceMark::marks);
 }
 
 void install(Runtime& runtime) { registerMenuComponents(runtime.registry()); }

@@ -54,6 +54,8 @@ void onLevelSelection::start() {
     if (ui::Text* label = levelText.get()) label->text = levelLabel(CurrentLevel);
     prefs.setInt(keys::level(0), state::kOn);   // the first level is always open
     LevelCheck();
+    // The car shows the paint the level will use, from the first frame.
+    paintShowcase();
 }
 
 void onLevelSelection::LevelCheck() {
@@ -91,9 +93,12 @@ void onLevelSelection::showLevel(bool shown) {
 }
 
 void onLevelSelection::slectColor(int clr) {
-    PrefStore& prefs = runtime().prefs();
-    prefs.setInt(keys::CurrentColor, clr);
-    const int stored = state::readStoredIndex(prefs, keys::CurrentColor, carColors.size());
+    runtime().prefs().setInt(keys::CurrentColor, clr);
+    paintShowcase();
+}
+
+void onLevelSelection::paintShowcase() {
+    const int stored = state::readStoredIndex(runtime().prefs(), keys::CurrentColor, carColors.size());
     if (carColors.empty()) return;
     if (render::MeshRenderer* body = carBody.get())
         if (auto material = body->material()) material->setColor(carColors[static_cast<std::size_t>(stored)]);

@@ -1,7 +1,8 @@
 #pragma once
 // The level carousel of the menu: one level at a time with its preview, surroundings and
-// label, the showcase car at the level's spot, a lock on levels not yet unlocked, paint
-// buttons, and the play button that stores the level and hands over to the loading screen.
+// label, the showcase car at the level's spot in the stored paint, a lock on levels not yet
+// unlocked, paint buttons, and the play button that stores the level and hands over to the
+// loading screen.
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
 private:
     void step(int by);
     void showLevel(bool shown);
+    // Paints the showcase car with the stored paint ("CurrentColor").
+    void paintShowcase();
 };
 
 }  // namespace bayline::menus

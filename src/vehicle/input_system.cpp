@@ -60,6 +60,7 @@ void InputSystem::update() {
     if (sWheelControl)
         if (SteeringWheel* wheel = steeringWheel.get()) steerInput = wheel->GetClampedValue();
     if (controllType == InputType::Keyboard && input) keyboardStep();
+    showBrakeLights(*car);
     car->Move(motorInput, steerInput, handBrake);
     // W stands in for the pedal in either kind; it takes effect at the next Move.
     if (!input) return;
@@ -100,8 +101,16 @@ void InputSystem::SteerRelease() {
 }
 
 void InputSystem::Brake(bool state) {
-    if (VehicleController2017* car = controller.get()) car->LightIntensity(0, state ? kBrakeLightIntensity : 0.0f);
     handBrake = state;
+    if (VehicleController2017* car = controller.get()) showBrakeLights(*car);
+}
+
+void InputSystem::showBrakeLights(VehicleController2017& car) {
+    // Whatever set the handbrake (pedal, keys, gamepad, the pulse of a direction change),
+    // the brake lights show it; they are told only of a change.
+    if (handBrake == brakeLightsShown_) return;
+    brakeLightsShown_ = handBrake;
+    car.LightIntensity(0, handBrake ? kBrakeLightIntensity : 0.0f);
 }
 
 void InputSystem::ToggleReversing() {

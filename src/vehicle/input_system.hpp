@@ -11,7 +11,8 @@
 // The steering method comes from the saved state ("ControlType") once per level start.
 //
 // It also owns the direction the player chose (reversing: the reverse gear), shows the
-// reverse indicator and the reverse-light objects, and sounds the horn from the keyboard.
+// reverse indicator and the reverse-light objects, lights the brake lights whenever the
+// handbrake is on (from any input), and sounds the horn from the keyboard.
 //
 // A level starts in the Mobile kind when autoSwitch is set; on a touch screen (or with
 // --touch) the input service says so and autoSwitch is switched on at start.
@@ -98,9 +99,11 @@ private:
     void setReverseLights(bool on);
     void showReverseIndicator();
     void keyboardStep();
+    void showBrakeLights(VehicleController2017& car);
 
     [[maybe_unused]] glm::vec3 curAc{0.0f};   // no rule uses these two
     [[maybe_unused]] float GetAxisH = 0.0f;
+    bool brakeLightsShown_ = false;
 };
 
 }  // namespace bayline::vehicle

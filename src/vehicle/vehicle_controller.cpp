@@ -12,6 +12,7 @@
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "vehicle/drive_rules.hpp"
 #include "vehicle/refusal.hpp"
 
@@ -63,6 +64,17 @@ void VehicleController2017::start() {
     // On a car whose wheels hang on its own body this replaces the value set above.
     rigid->setCenterOfMass(COM);
     audioCar.reset(findComponentByType(gameObject(), "VehicleAudio2017", 0));
+    ownLightMaterial();
+}
+
+void VehicleController2017::ownLightMaterial() {
+    // The material asset outlives scenes and is shared by every car that names it: lit on
+    // one car it would light the others, and the menu's car after a level.
+    if (!lightMaterial) return;
+    const std::shared_ptr<render::Material> shared = lightMaterial;
+    lightMaterial = std::make_shared<render::Material>(*shared, shared->name);
+    for (render::MeshRenderer* lamp : gameObject().getComponentsInChildren<render::MeshRenderer>(true))
+        if (lamp->sharedMaterial() == shared) lamp->setSharedMaterial(lightMaterial);
 }
 
 void VehicleController2017::update() {
@@ -86,19 +98,25 @@ void VehicleController2017::Move(float motor, float steer, bool hand) {
 void VehicleController2017::Brake() {
     if (refused_) return;
     setBrakeTorque(brakePower);
-    if (lightMaterial) lightMaterial->setFloat("_Intensity", kBrakeLightOn);
+    setBrakeGlow(true);
 }
 
 void VehicleController2017::LevelBarake() {
     if (refused_) return;
     setBrakeTorque(3.0f * brakePower);
-    if (lightMaterial) lightMaterial->setFloat("_Intensity", kBrakeLightOn);
+    setBrakeGlow(true);
 }
 
 void VehicleController2017::LightIntensity(int type, float value) {
     if (refused_ || type != 0) return;
     for (const auto& light : brakeLights)
         if (light) light->intensity = value;
+    // The lamps glow with the lights they stand for.
+    setBrakeGlow(value > 0.0f);
+}
+
+void VehicleController2017::setBrakeGlow(bool lit) {
+    if (lightMaterial) lightMaterial->setFloat("_Intensity", lit ? kBrakeLightOn : 0.0f);
 }
 
 float VehicleController2017::CurveFactor(float factor) { return curveFactor(factor); }
@@ -130,6 +148,8 @@ void VehicleController2017::VehicleEngine() {
         if (body) body->drag = kCoastingDrag;
     } else {
         setBrakeTorque(0.0f);
+        // Released brakes put the lamps out; lit for good, they showed a brake after it ended.
+        setBrakeGlow(false);
     }
 }
 

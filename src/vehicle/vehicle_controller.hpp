@@ -57,7 +57,9 @@ public:
     float GearShiftDelay = 0.3f;                     // scaled seconds from the up-shift decision to the shift
     std::vector<Ref<render::Light>> brakeLights;
     std::vector<Ref<render::Light>> reverseLights;
-    std::shared_ptr<render::Material> lightMaterial; // its "_Intensity" shows the brake
+    // Its "_Intensity" shows the brake; at start the car takes its own copy of it, on
+    // every lamp of the car that draws with it.
+    std::shared_ptr<render::Material> lightMaterial;
     float nextGearSpeed = 300.0f;                    // speed value at the top of the whole gear range
 
     void start() override;
@@ -65,11 +67,12 @@ public:
 
     // Stores the inputs for the next drive step; nothing else.
     void Move(float motor, float steer, bool hand);
-    // brakePower on every wheel, and the brake-light material lit.
+    // brakePower on every wheel, and the brake lamps glowing until the brakes are released.
     void Brake();
-    // The level-end brake: three times brakePower on every wheel.
+    // The level-end brake: three times brakePower on every wheel, the lamps glowing.
     void LevelBarake();
-    // Type 0 sets the intensity of every brake light; other types do nothing.
+    // Type 0 sets the intensity of every brake light, and the lamps glow while it is above
+    // 0; other types do nothing.
     void LightIntensity(int type, float value);
 
     static float CurveFactor(float factor);
@@ -96,6 +99,8 @@ private:
     // gearsPower of the current gear; the starting gear 1 of a one-gear car reads as gear 0.
     [[nodiscard]] float currentGearPower() const;
     void placeWheelModels();
+    void ownLightMaterial();
+    void setBrakeGlow(bool lit);
 
     glm::vec3 velocity{0.0f};
     Ref<Component> audioCar;   // the engine sound on the car, when it has one

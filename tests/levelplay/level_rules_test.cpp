@@ -18,11 +18,12 @@
 namespace bayline::levelplay {
 namespace {
 
-// The first layout: the car starts at z = 0 facing +z; the bay is centred on z = 22.
+// The first layout: the car starts at z = 0 facing +z; the bay is centred on z = 22, 6 m
+// long, with 0.15 m of tolerance: the 4.2 m car is wholly inside from z = 20.95 on.
 constexpr float kInsideBayZ = 21.3f;
 
 class LevelRulesTest : public ::testing::Test {
-protected:
+public:   // the end-rule cases act on the fixture from plain functions
     void startLevel(int index) {
         game.act("set-pref int CurrentLevel " + std::to_string(index));
         game.act("load Level");
@@ -63,10 +64,14 @@ TEST(BaySpeedRule, TenIsTheFastestAcceptedSpeed) {
 
 TEST_F(LevelRulesTest, FastEntryIsIgnoredUntilTheCarLeavesAndComesBackSlowly) {
     startLevel(0);
-    driver.driveTo(17.8f, 13.0f);   // the detector enters at about 12, then the car stops inside
-    EXPECT_GT(driver.z(), 18.0f);
+    // A bay 10.8 m long, so that a car coming in too fast still stops inside it: it is
+    // wholly inside from z = 18.7 on.
+    game.act("set Levels/Level_01/Bay/BayVolume BoxCollider.size 1 1 1.8");
+    driver.driveTo(18.9f, 13.0f);
+    EXPECT_GT(driver.z(), 20.0f);
+    EXPECT_LT(driver.z(), 23.0f);
     EXPECT_FALSE(bayAccepted()) << "entered too fast";
-    driver.driveTo(kInsideBayZ, 4.0f);
+    driver.driveTo(23.0f, 4.0f);
     EXPECT_FALSE(bayAccepted()) << "the speed is only tested on entry";
     EXPECT_FALSE(active("Canvas/ParkBtn"));
 
@@ -109,6 +114,75 @@ TEST_F(LevelRulesTest, ParkButtonRunsThePassSequenceAndUnlocksOnlyTheNextLevel) 
     EXPECT_EQ(pref("Level1"), 1);
     EXPECT_EQ(pref("Level2"), 0);
     EXPECT_EQ(pref("CurrentLevel"), 0) << "only the next-level button advances";
+}
+
+// How a level ends, whatever comes after: a lost level cannot be won or paused back into
+// play; a parked one can still be lost, and then both panels show.
+TEST_F(LevelRulesTest, EndRules) {
+    struct Case {
+        const char* name;
+        bool parkFirst;
+        void (*after)(LevelRulesTest&);
+        bool lost;
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {"fail, then drive into the bay and press park", false,
+         [](LevelRulesTest& t) {
+             t.driver.driveTo(kInsideBayZ, 6.0f);
+             EXPECT_FALSE(t.bayAccepted());
+             EXPECT_FALSE(t.active("Canvas/ParkBtn"));
+             t.game.act("call Levels/Level_12/Bay/BayVolume LevelEnd.missionPassbtn");
+             t.game.act("seconds 3");
+         },
+         true, false},
+        {"fail, then press the back key during the failure sequence", false,
+         [](LevelRulesTest& t) {
+             EXPECT_FALSE(t.active("Canvas/PauseBtn"));
+             t.game.act("key tap Escape");
+             EXPECT_FALSE(t.active("Canvas/PausePanel"));
+             EXPECT_FALSE(t.active("Canvas/DrivingInput/Controls"));
+             t.game.act("seconds 3.1");
+         },
+         true, false},
+        {"park, then be hit", true,
+         [](LevelRulesTest& t) {
+             t.game.act("seconds 3.1");   // past the cool-down of any bump on the way in
+             t.dropCrateOnCar();
+             t.game.act("seconds 3.1");
+             EXPECT_TRUE(t.active("Canvas/LevelCompletePanel"));
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(11);   // from this index on the first counted hit fails the level
+        // Its obstacles out of the way, and its bay moved onto the first level's lane.
+        game.act("set Levels/Level_12/Cones active false");
+        game.act("set Levels/Level_12/ParkedCars active false");
+        game.act("set Levels/Level_12/Bay Transform.position 0 0.006 22");
+        game.act("set Levels/Level_12/Bay Transform.rotation 0 0 0");
+        game.act("set Car Transform.position 0 0.6 0");
+        game.act("set Car Transform.rotation 0 0 0");
+        game.act("frames 2");
+        if (c.parkFirst) {
+            driver.driveTo(kInsideBayZ, 6.0f);
+            ASSERT_TRUE(game.query("get Levels/Level_12/Bay/BayVolume LevelEnd.End").asBool());
+            game.act("click Canvas/ParkBtn");
+            game.act("seconds 2.1");
+        } else {
+            dropCrateOnCar();
+        }
+        c.after(*this);
+        EXPECT_EQ(game.query("get Car/Body OnColision.gameOver").asBool(), c.lost);
+        EXPECT_EQ(active("Canvas/LevelFailPanel"), c.lost);
+        EXPECT_EQ(pref("Level12"), c.unlocked ? 1 : 0);
+        if (active("Canvas/LevelFailPanel") && active("Canvas/LevelCompletePanel")) {
+            // Both show: the failure panel, the later news, is the one on top and takes taps.
+            game.act("click Canvas/LevelFailPanel/Menu");
+            EXPECT_EQ(game.query("scene").find("index")->asNumber(), 0) << "the failure panel's menu button took the tap";
+        }
+    }
 }
 
 struct AllowanceCase {

@@ -2,8 +2,12 @@
 // that holds an animation for four seconds of game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "support/game_session.hpp"
 
 namespace bayline::levelplay {
@@ -56,6 +60,42 @@ TEST_F(RouteTest, MarkerPulsesBetweenItsHeights) {
     game.act("seconds 0.35");
     const double falling = game.query("get Route/C0 Transform.localScale").asArray()[1].asNumber();
     EXPECT_LT(falling, rising);
+}
+
+TEST_F(RouteTest, LongFramesEaseTheMarkerOntoItsTargetNeverPastIt) {
+    // 0.25 s frames at speed 7: a fraction of 1.75 per frame, past the target unless held to 1.
+    for (int i = 0; i < 12; ++i) {
+        game.host().frame(0.25f);
+        const double height = game.query("get Route/C0 Transform.localScale").asArray()[1].asNumber();
+        EXPECT_GE(height, 1.4 - 1e-5) << "frame " << i;
+        EXPECT_LE(height, 4.0 + 1e-5) << "frame " << i;
+    }
+}
+
+TEST_F(RouteTest, RoadIndicatorFlickersWhileRunningAndPilesUpNoFadesWhilePaused) {
+    auto alpha = [&] {
+        return game.runtime().findPath("RoadSign")->getComponent<render::MeshRenderer>()->material()->color().a;
+    };
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < 72; ++i) {
+        game.act("frames 5");
+        lowest = std::min(lowest, alpha());
+        highest = std::max(highest, alpha());
+    }
+    EXPECT_LT(lowest, 0.2f) << "transparent at times";
+    EXPECT_GT(highest, 0.8f) << "opaque at times";
+
+    game.runtime().time().timeScale = 0.0f;
+    game.act("frames 1");
+    const std::size_t running = game.runtime().sequenceCount();
+    const float held = alpha();
+    game.act("seconds 20");
+    EXPECT_EQ(game.runtime().sequenceCount(), running) << "no fade starts while none can end";
+    EXPECT_EQ(alpha(), held) << "the flicker stands still while paused";
+
+    game.runtime().time().timeScale = 1.0f;
+    game.act("seconds 4");
+    EXPECT_LE(game.runtime().sequenceCount(), running + 5) << "about two seconds' worth of fades, as before the pause";
 }
 
 TEST_F(RouteTest, CountdownHoldsTheAnimationForFourSecondsOfGameTime) {

@@ -170,6 +170,28 @@ TEST_F(CarouselTest, PaintIsStoredShownAndCarriedIntoTheLevel) {
     EXPECT_EQ(body, manager->carColors[2]);
 }
 
+TEST_F(CarouselTest, StoredPaintShowsOnTheCarAndOnItsSwatchFromTheStart) {
+    auto marked = [&] {
+        std::vector<int> swatches;
+        for (int i = 0; i < 8; ++i)
+            if (active(fmt::format("Canvas/LevelSelection/Paint/Paint{}/Selected", i))) swatches.push_back(i);
+        return swatches;
+    };
+    openCarousel({"int CurrentColor 5"});
+    EXPECT_EQ(showcasePaint(), carousel().carColors[5]) << "painted before any swatch is pressed";
+    EXPECT_EQ(marked(), std::vector<int>{5});
+
+    game.act("click Canvas/LevelSelection/Paint/Paint1");
+    EXPECT_EQ(showcasePaint(), carousel().carColors[1]);
+    EXPECT_EQ(marked(), std::vector<int>{1}) << "the mark moves with the choice";
+
+    test::LogRecorder log;
+    openCarousel({"int CurrentColor 99"});   // an edited save: the level paints with the last colour
+    EXPECT_EQ(showcasePaint(), carousel().carColors[7]);
+    EXPECT_EQ(marked(), std::vector<int>{7});
+    EXPECT_TRUE(log.contains("CurrentColor = 99 is outside"));
+}
+
 TEST_F(CarouselTest, PaintListMatchesTheLevelScene) {
     game.act("load Menu");
     const std::vector<Color> menuColors = carousel().carColors;

@@ -95,12 +95,11 @@ TEST_F(NavigationTest, LeavingForAnUnknownSceneKeepsTheMenu) {
     game.act("load Menu");
     {
         test::ExpectLogError expected;
-        game.act("call MenuManager MainMenu.LoadLevel Garage");
+        game.act("call MenuManager MainMenu.LoadLevel Shop");
         game.act("frames 2");
     }
     EXPECT_EQ(game.query("scene").find("name")->asString(), "Menu");
     EXPECT_FALSE(active("Canvas/LoadingOverlay")) << "the overlay does not hide the menu for good";
-    EXPECT_FALSE(active("Canvas/MainPanel/Garage")) << "no garage in the build: its button stays hidden";
 }
 
 TEST_F(NavigationTest, NextLevelButtonIsHiddenOnlyOnTheLastLevel) {

@@ -31,6 +31,7 @@ RecordingHeader sampleHeader() {
     h.resolution = {1600, 900};
     h.fullScreen = true;
     h.touch = true;
+    h.developer = true;
     h.language = "hi";
     h.clockStartUs = 1703322000123456;
     return h;
@@ -78,17 +79,18 @@ TEST(ReplayFile, EveryEntryReadsBackAsWritten) {
 
 TEST(ReplayFile, NamesTheLineThatDoesNotFit) {
     const std::pair<const char*, const char*> cases[] = {
-        {"frame -1", "run.rec:11: expected frame SECONDS"},
-        {"frame", "run.rec:11: expected frame SECONDS"},
-        {"input key Shift sideways", "run.rec:11: input event"},
-        {"stored \"Coins\" many 0 \"\"", "run.rec:11: expected stored"},
-        {"stored \"Coins 1 0 \"\"", "run.rec:11: a quoted text runs into the next word"},
-        {"stored \"Coins\" 1 0 \"de", "run.rec:11: a quoted text has no closing quote"},
-        {"stored \"Co\\ins\" 1 0 \"\"", "run.rec:11: a quoted text has an escape other than"},
-        {"screen 0 720", "run.rec:11: expected screen"},
-        {"load", "run.rec:11: expected load"},
-        {"teleport 0 0", "run.rec:11: unknown entry \"teleport\""},
-        {"end [1, 2]", "run.rec:11: the end state is not a JSON object"},
+        {"frame -1", "run.rec:12: expected frame SECONDS"},
+        {"frame", "run.rec:12: expected frame SECONDS"},
+        {"input key Shift sideways", "run.rec:12: input event"},
+        {"stored \"Coins\" many 0 \"\"", "run.rec:12: expected stored"},
+        {"stored \"Coins 1 0 \"\"", "run.rec:12: a quoted text runs into the next word"},
+        {"stored \"Coins\" 1 0 \"de", "run.rec:12: a quoted text has no closing quote"},
+        {"stored \"Co\\ins\" 1 0 \"\"", "run.rec:12: a quoted text has an escape other than"},
+        {"screen 0 720", "run.rec:12: expected screen"},
+        {"load", "run.rec:12: expected load"},
+        {"developer yes", "run.rec:12: expected developer 0 or 1"},
+        {"teleport 0 0", "run.rec:12: unknown entry \"teleport\""},
+        {"end [1, 2]", "run.rec:12: the end state is not a JSON object"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);
@@ -98,7 +100,7 @@ TEST(ReplayFile, NamesTheLineThatDoesNotFit) {
     }
     const auto late = parseRecording(fileOf(sampleHeader(), {"frame 0.1", "build 1 2"}), "run.rec");
     ASSERT_FALSE(late);
-    EXPECT_NE(late.error().find("run.rec:12: \"build\" has no place among the frames"), std::string::npos) << late.error();
+    EXPECT_NE(late.error().find("run.rec:13: \"build\" has no place among the frames"), std::string::npos) << late.error();
     const auto after = parseRecording(fileOf(sampleHeader(), {"end {}", "frame 0.1"}), "run.rec");
     ASSERT_FALSE(after);
     EXPECT_NE(after.error().find("nothing may follow the end state"), std::string::npos);

@@ -49,7 +49,7 @@ TEST(RecordReplay, TheDemoReplaysToItsEndStateBitForBit) {
     // Recordings compare end states as text, so the game's fields keep their places.
     EXPECT_TRUE(std::regex_match(end, std::regex(R"(\{"scene": \{"name": "Level", "index": 1\}, )"
                                                  R"("car": \{"position": \[[^\]]+\], "rotation": \[[^\]]+\]\}, )"
-                                                 R"("level": "passed", "changed": \[.*\]\})")))
+                                                 R"("level": "passed", "challenge": "none", "changed": \[.*\]\})")))
         << end;
     EXPECT_NE(end.find(R"(["Level1", "int", 1])"), std::string::npos) << "the next level unlocked: " << end;
 
@@ -87,6 +87,21 @@ TEST(RecordReplay, AScriptedRunReplaysFromTheSavedStateItFound) {
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(firstLine(replayed.out), end);
     EXPECT_TRUE(readText(data / "state.db") == saveBefore) << "the replay wrote into the player's folder";
+}
+
+TEST(RecordReplay, ADeveloperRunReplaysWithItsShortcutsOn) {
+    TempDir dir;
+    const fs::path recording = dir.path() / "developer.rec";
+    writeText(dir.path() / "coins.txt", "key tap E\nframes 2\n");
+    const ProgramRun recorded = runBayline({"--headless", "--developer", "--data-dir", (dir.path() / "data").string(),
+                                            "--script", (dir.path() / "coins.txt").string(), "--record", recording.string()});
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_NE(readText(recording).find("\ndeveloper 1\n"), std::string::npos);
+    const std::string end = recordedEndState(recording);
+    EXPECT_NE(end.find(R"(["Coins", "int", 15400])"), std::string::npos) << end;
+    const ProgramRun replayed = runBayline({"--replay", recording.string()});
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(firstLine(replayed.out), end);
 }
 
 TEST(RecordReplay, ReportsAReplayThatEndsElsewhere) {

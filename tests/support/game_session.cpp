@@ -6,11 +6,12 @@
 
 namespace bayline::test {
 
-GameSession::GameSession() {
+GameSession::GameSession(const std::function<void(app::Options&)>& adjust) {
     app::Options options;
     options.headless = true;
     options.dataDir = dir_.path();
     options.assetDir = BAYLINE_ASSET_DIR;
+    if (adjust) adjust(options);
     host_ = std::make_unique<app::GameHost>(options, gameModules());
     console_ = std::make_unique<app::Console>(host_->runtime(), out_, [this] { host_->fixedFrame(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game, headless, on a temporary data folder, driven through the automation
 // console exactly as tools outside the code drive it.
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,7 +16,8 @@ namespace bayline::test {
 
 class GameSession {
 public:
-    GameSession();
+    // `adjust` changes the command-line options the game starts with (say, --developer).
+    explicit GameSession(const std::function<void(app::Options&)>& adjust = {});
     ~GameSession();
 
     // Runs console lines; returns one parsed answer per command.

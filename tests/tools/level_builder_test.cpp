@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "level_build.hpp"
 #include "levelplay/level_map.hpp"
 #include "support/temp_dir.hpp"
+#include "wall_runs.hpp"
 
 namespace bayline::tools {
 namespace {
@@ -128,6 +131,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
     BadMap{"SOLUTION", R"([{"drive": "forward", "to": [[0, 1]], "gear": 2}])", "level_01.json: at solution[0].gear: expected a known field"},
     BadMap{"SOLUTION", "[]", "level_01.json: at solution: expected at least one leg"}),
     [](const auto& info) { return fmt::format("{}{}", info.param.part, info.index); });
+
+// The level cards count walls: pieces that touch are one wall.
+struct WallCase {
+    const char* name;
+    std::vector<std::pair<glm::vec2, glm::vec2>> pieces;   // from, to; 0.3 m thick
+    int walls;
+};
+
+class WallCount : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(WallCount, CountsTouchingPiecesAsOneWall) {
+    std::vector<levelplay::MapWall> pieces;
+    for (auto [from, to] : GetParam().pieces) {
+        levelplay::MapWall w;
+        w.from = from;
+        w.to = to;
+        pieces.push_back(w);
+    }
+    EXPECT_EQ(countWalls(pieces), GetParam().walls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WallCount, ::testing::Values(
+    WallCase{"None", {}, 0},
+    WallCase{"OnePiece", {{{0, 0}, {0, 14}}}, 1},
+    WallCase{"PiecesEndToEndInAnyOrder", {{{0, 4}, {0, 6}}, {{0, 0}, {0, 2}}, {{0, 2}, {0, 4}}}, 1},
+    WallCase{"ACurveOfRoundedPoints", {{{-3.6f, 2}, {-3.6f, 4}}, {{-3.6f, 4.01f}, {-3.32f, 5.39f}}}, 1},
+    WallCase{"TwoSidesOfALane", {{{-2.3f, 0}, {-2.3f, 2}}, {{-2.3f, 2}, {-2.3f, 4}}, {{2.3f, 0}, {2.3f, 2}}, {{2.3f, 2}, {2.3f, 4}}}, 2},
+    WallCase{"ACorner", {{{0, 0}, {0, 10}}, {{0, 10}, {8, 10}}}, 1},
+    WallCase{"OneEndAgainstAnothersSide", {{{0, 0}, {0, 10}}, {{0.15f, 5}, {6, 5}}}, 1},
+    WallCase{"Crossing", {{{-5, 0}, {5, 0}}, {{0, -5}, {0, 5}}}, 1},
+    WallCase{"InLineWithAGap", {{{0, 0}, {0, 2}}, {{0, 3}, {0, 5}}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelBuilder, RefusesAGapInTheNumbering) {
     test::TempDir dir;

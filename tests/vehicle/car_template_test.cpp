@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/registry.hpp"
@@ -18,9 +19,19 @@ TEST(CarTemplate, CarriesWhatTheLevelLogicFindsOnTheCar) {
     EXPECT_EQ(car.tag, "Player");
     EXPECT_EQ(VehicleController2017::instance.get(), &world.controller());
 
+    // The parking detector: a trigger post at each corner of the body's footprint.
     GameObject* parking = car.findChild("Parking");
     ASSERT_NE(parking, nullptr);
-    EXPECT_NE(parking->getComponent<physics::Collider>(), nullptr);
+    std::vector<glm::vec2> corners;
+    for (const auto& c : parking->components())
+        if (const auto* post = dynamic_cast<const physics::BoxCollider*>(c.get()); post && post->isTrigger)
+            corners.emplace_back(post->center.x, post->center.z);
+    const glm::vec3 body = car.findChild("Body")->transform().localScale;
+    EXPECT_EQ(corners.size(), 4u);
+    for (glm::vec2 corner : corners) {
+        EXPECT_FLOAT_EQ(std::abs(corner.x), body.x * 0.5f);
+        EXPECT_FLOAT_EQ(std::abs(corner.y), body.z * 0.5f);
+    }
 
     // The turn indicators judge the side of a target from one point on each side.
     GameObject* left = car.findChild("IndicatorLeft");
@@ -74,7 +85,8 @@ TEST(CarTemplate, RollsSlowlyIntoABayAndStandsStillUnderTheLevelEndBrake) {
     ASSERT_TRUE(r) << r.error();
     world.seconds(1.0f);
     auto& bay = *world.runtime.findPath("Bay")->getComponent<BayProbe>();
-    auto parked = [&] { return std::count(bay.entered.begin(), bay.entered.end(), "Parking") > 0; };
+    // Parked once all four detector posts are in.
+    auto parked = [&] { return std::count(bay.entered.begin(), bay.entered.end(), "Parking") == 4; };
     float elapsed = 0.0f;
     while (!parked() && elapsed < 10.0f) {
         // Walking pace: a little throttle, lifted whenever the speed value reaches 8.
@@ -82,7 +94,7 @@ TEST(CarTemplate, RollsSlowlyIntoABayAndStandsStillUnderTheLevelEndBrake) {
         elapsed += CarWorld::kFrame;
     }
     ASSERT_TRUE(parked());
-    const auto at = std::find(bay.entered.begin(), bay.entered.end(), "Parking") - bay.entered.begin();
+    const auto at = std::find(bay.entered.rbegin(), bay.entered.rend(), "Parking").base() - 1 - bay.entered.begin();
     EXPECT_LE(bay.speeds[at], 10.0f);   // slow enough for the bay to accept the car
 
     // The brake stops the car within a second, the nose dipping and rocking back once.
@@ -103,7 +115,8 @@ TEST(CarTemplate, RollsSlowlyIntoABayAndStandsStillUnderTheLevelEndBrake) {
     }
     EXPECT_LT(glm::length(world.car().transform().position() - stopped), 0.001f);
     EXPECT_LT(fastest, 0.005f);   // no jitter while held
-    EXPECT_EQ(std::count(bay.entered.begin(), bay.entered.end(), "Parking"), 1);
+    // Each of the detector's four corner posts came in once and stayed.
+    EXPECT_EQ(std::count(bay.entered.begin(), bay.entered.end(), "Parking"), 4);
 }
 
 }  // namespace

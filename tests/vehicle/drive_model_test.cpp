@@ -83,11 +83,21 @@ TEST_F(DriveModel, BrakesAndLightsWriteWhatTheyNameAndNothingElse) {
     car().LevelBarake();
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(world.wheel(i).brakeTorque, 4200.0f);
 
+    const float reverseIntensity = car().reverseLights[0]->intensity;
     car().LightIntensity(0, 0.45f);
     for (const auto& light : car().brakeLights) EXPECT_FLOAT_EQ(light->intensity, 0.45f);
     car().LightIntensity(1, 0.9f);
     for (const auto& light : car().brakeLights) EXPECT_FLOAT_EQ(light->intensity, 0.45f);
-    for (const auto& light : car().reverseLights) EXPECT_FLOAT_EQ(light->intensity, 0.0f);
+    for (const auto& light : car().reverseLights) EXPECT_FLOAT_EQ(light->intensity, reverseIntensity);
+}
+
+TEST_F(DriveModel, ABrakeLightsTheLampsUntilTheThrottleReleasesIt) {
+    car().Brake();   // as a collision brakes the car
+    world.drive(0.0f, 0.0f, false, 0.5f);
+    EXPECT_GT(car().lightMaterial->getFloat("_Intensity"), 0.0f) << "no throttle: the brakes hold and the lamps show it";
+    world.drive(1.0f, 0.0f, false, 0.1f);
+    EXPECT_FLOAT_EQ(world.wheel(2).brakeTorque, 0.0f);
+    EXPECT_EQ(car().lightMaterial->getFloat("_Intensity"), 0.0f) << "released brakes put the lamps out";
 }
 
 TEST_F(DriveModel, WithoutControlTheWheelsKeepWhatTheyHadAndTheRevsStillMove) {

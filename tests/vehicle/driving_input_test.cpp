@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/light.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_components.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -217,6 +220,76 @@ TEST(KeyboardKind, HHeldSoundsTheHornAndTheOnScreenHornToo) {
     EXPECT_TRUE(source.isPlaying());
     level.lift(Level::kHorn, 1);
     EXPECT_FALSE(source.isPlaying());
+}
+
+// ---------------------------------------------------------------- the car's lamps
+
+float lightOf(Level& level, const std::string& path) { return level.object(path).getComponent<render::Light>()->effectiveIntensity(); }
+std::shared_ptr<render::Material> lampOf(Level& level, const std::string& path) {
+    return level.object(path + "/Lamp").getComponent<render::MeshRenderer>()->sharedMaterial();
+}
+
+struct BrakeCase {
+    const char* name;
+    bool touch;
+    std::function<void(Level&, bool)> brake;   // true puts the brake on, false lets go
+};
+
+void PrintTo(const BrakeCase& c, std::ostream* os) { *os << c.name; }
+
+class BrakeLamps : public ::testing::TestWithParam<BrakeCase> {};
+
+TEST_P(BrakeLamps, GlowWhileTheBrakeIsOnFromEveryInput) {
+    const BrakeCase& c = GetParam();
+    Level level({.touch = c.touch, .controlType = 1});
+    const auto asset = level.runtime().assets().load<render::Material>("BrakeLight").value();
+    c.brake(level, true);
+    level.seconds(0.5f);
+    ASSERT_TRUE(level.car().handBrake);
+    for (const char* side : {"Car/BrakeLightL", "Car/BrakeLightR"}) {
+        EXPECT_FLOAT_EQ(lightOf(level, side), 0.45f) << side;
+        EXPECT_GT(lampOf(level, side)->getFloat("_Intensity"), 0.0f) << side << " glows";
+    }
+    EXPECT_EQ(lampOf(level, "Car/BrakeLightL"), level.car().lightMaterial) << "the car lights its own lamps";
+    EXPECT_EQ(asset->getFloat("_Intensity"), 0.0f) << "the shared asset, seen by other cars and scenes, stays dark";
+
+    c.brake(level, false);
+    level.seconds(0.5f);
+    for (const char* side : {"Car/BrakeLightL", "Car/BrakeLightR"}) {
+        EXPECT_EQ(lightOf(level, side), 0.0f) << side;
+        EXPECT_EQ(lampOf(level, side)->getFloat("_Intensity"), 0.0f) << side;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrakeLamps, ::testing::Values(
+    BrakeCase{"Space", false, [](Level& l, bool on) { l.hold(Key::Space, on); }},
+    BrakeCase{"DownArrow", false, [](Level& l, bool on) { l.hold(Key::Down, on); }},
+    BrakeCase{"PadTrigger", false, [](Level& l, bool on) { l.input().setGamepadAxis(input::GamepadAxis::LeftTrigger, on ? 1.0f : 0.0f); }},
+    BrakeCase{"OnScreenPedal", true, [](Level& l, bool on) { on ? l.press(Level::kBrake) : l.lift(Level::kBrake); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReverseLamps, GlowOnlyInReverseGear) {
+    Level level;
+    auto glowing = [&](const std::string& side) {
+        auto lamp = lampOf(level, side);
+        const Color emission = lamp->getColor("_EmissionColor");
+        return level.object(side).activeInHierarchy() && lightOf(level, side) > 0.0f && lamp->isKeywordEnabled("_EMISSION") &&
+               emission.r + emission.g + emission.b > 2.0f;
+    };
+    EXPECT_FALSE(glowing("Car/ReverseLightL"));
+    level.hold(Key::R, true);
+    level.frames(1);
+    level.hold(Key::R, false);
+    level.frames(1);
+    EXPECT_TRUE(glowing("Car/ReverseLightL"));
+    EXPECT_TRUE(glowing("Car/ReverseLightR"));
+    EXPECT_TRUE(level.object("Car/ReverseLensL").activeInHierarchy()) << "the lens stays when the lamp is out";
+    level.hold(Key::R, true);
+    level.frames(1);
+    level.hold(Key::R, false);
+    level.frames(1);
+    EXPECT_FALSE(glowing("Car/ReverseLightL"));
+    EXPECT_FALSE(glowing("Car/ReverseLightR"));
 }
 
 // ---------------------------------------------------------------- which kind a level starts in

@@ -1,5 +1,7 @@
 #include "layout_template.hpp"
 
+#include "layout_parts.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -8,13 +10,12 @@
 #include <fmt/format.h>
 
 namespace bayline::tools {
-namespace {
+namespace parts {
 
 using levelplay::LevelMap;
 using levelplay::MapPose;
 using levelplay::MapSegment;
 
-constexpr float kCarRootHeight = 0.6f;      // the car template's root above the ground at rest
 constexpr float kCameraBack = 9.0f;         // camera start behind the car, metres
 constexpr float kCameraHeight = 4.5f;
 constexpr float kCameraPitchDeg = 18.0f;
@@ -37,7 +38,7 @@ Value num(float v) {
 
 Value vec3(float x, float y, float z) { return Value(Value::Array{num(x), num(y), num(z)}); }
 
-Value transform(glm::vec3 position, float headingDeg, std::optional<glm::vec3> scale = std::nullopt) {
+Value transform(glm::vec3 position, float headingDeg, std::optional<glm::vec3> scale) {
     Value t(Value::Object{});
     t.set("position", vec3(position.x, position.y, position.z));
     t.set("rotation", vec3(0.0f, headingDeg, 0.0f));
@@ -45,7 +46,7 @@ Value transform(glm::vec3 position, float headingDeg, std::optional<glm::vec3> s
     return t;
 }
 
-Value component(std::string type, Value::Object fields = {}) {
+Value component(std::string type, Value::Object fields) {
     Value c(Value::Object{{"type", Value(std::move(type))}});
     for (auto& [k, v] : fields) c.set(k, std::move(v));
     return c;
@@ -55,7 +56,7 @@ Value renderer(const char* mesh, const char* material) {
     return component("MeshRenderer", {{"mesh", Value(mesh)}, {"material", Value(material)}});
 }
 
-Value object(std::string name, Value t, Value::Array components = {}, Value::Array children = {}) {
+Value object(std::string name, Value t, Value::Array components, Value::Array children) {
     Value o(Value::Object{{"name", Value(std::move(name))}});
     if (!t.isNull()) o.set("transform", std::move(t));
     if (!components.empty()) o.set("components", Value(std::move(components)));
@@ -64,7 +65,7 @@ Value object(std::string name, Value t, Value::Array components = {}, Value::Arr
 }
 
 // A group object; nothing when it would be empty.
-void addGroup(Value::Array& out, const char* name, Value::Array children, Value::Array components = {}) {
+void addGroup(Value::Array& out, const char* name, Value::Array children, Value::Array components) {
     if (children.empty()) return;
     out.push_back(object(name, Value(), std::move(components), std::move(children)));
 }
@@ -115,19 +116,19 @@ Value bay(const LevelMap& map) {
     constexpr float kPaintThickness = 0.01f;
     const glm::vec3 scale(b.size.x, kPaintThickness, b.size.y);
     // The volume is a child of the scaled marking: its local values divide by that scale.
-    const float ahead = b.stopAt == levelplay::StopAt::Front ? kStopPointAhead : -kStopPointAhead;
+    const glm::vec2 volume = b.size + glm::vec2(2.0f * map.tolerance);
     Value volumeTransform(Value::Object{});
-    volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y,
-                                         ahead / scale.z));
-    volumeTransform.set("scale", vec3(kStopPointSize / scale.x, kBayVolumeHeight / scale.y, kStopPointSize / scale.z));
-    Value volume = object("BayVolume", std::move(volumeTransform),
-                          {component("BoxCollider", {{"isTrigger", Value(true)}}),
-                           component("LevelEnd", {{"green", Value("BayGreen")},
-                                                  {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
-                                                  {"ParkingBtn", Value("Canvas/ParkBtn")}})});
+    volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y, 0.0f));
+    volumeTransform.set("scale", vec3(volume.x / scale.x, kBayVolumeHeight / scale.y, volume.y / scale.z));
+    Value bayRules = component("LevelEnd", {{"green", Value("BayGreen")},
+                                            {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
+                                            {"ParkingBtn", Value("Canvas/ParkBtn")}});
+    if (b.facing == levelplay::BayFacing::Heading) bayRules.set("mustFaceBayHeading", Value(true));
+    Value volumeObject = object("BayVolume", std::move(volumeTransform),
+                                {component("BoxCollider", {{"isTrigger", Value(true)}}), std::move(bayRules)});
     return object("Bay", transform(ground(b.at, kPaintTop - kPaintThickness * 0.5f), b.heading, scale),
                   {renderer("box", "BayNeutral"), component("ParkingPointr", {{"Parking", Value("BayNeutral")}})},
-                  {std::move(volume)});
+                  {std::move(volumeObject)});
 }
 
 // The side lines of a slot (and of the bay) and its end line at the heading's end.
@@ -164,7 +165,7 @@ std::string parkedPaint(const std::string& name) {
 }
 
 // A car-shaped obstacle: one box collider, a body, a cabin and four tyres.
-Value carShape(std::string name, const MapPose& pose, Value::Array extra) {
+Value carShape(std::string name, const MapPose& pose, Value::Array extra, Value::Array extraChildren) {
     Value::Array components{component("BoxCollider", {{"center", vec3(0.0f, 0.75f, 0.0f)}, {"size", vec3(1.8f, 1.2f, 4.2f)}})};
     for (auto& c : extra) components.push_back(std::move(c));
     Value::Array parts{
@@ -182,6 +183,7 @@ Value carShape(std::string name, const MapPose& pose, Value::Array extra) {
             t.set("scale", vec3(0.7f, 0.125f, 0.7f));
             parts.push_back(object(fmt::format("Tyre{}", i++), std::move(t), {renderer("cylinder", "Tyre")}));
         }
+    for (auto& child : extraChildren) parts.push_back(std::move(child));
     return object(std::move(name), transform(ground(pose.at, 0.0f), pose.heading), std::move(components), std::move(parts));
 }
 
@@ -242,7 +244,9 @@ void addCheckpoints(const LevelMap& map, Value::Array& out) {
              {component("CheckpointManager", {{"checkpoints", Value(std::move(paths))}})});
 }
 
-}  // namespace
+}  // namespace parts
+
+using namespace parts;
 
 std::string layoutName(int levelIndex) { return fmt::format("Level_{:02}", levelIndex + 1); }
 

@@ -19,13 +19,9 @@ namespace bayline::tools {
 // "Level_01" for index 0.
 [[nodiscard]] std::string layoutName(int levelIndex);
 
-// The BayVolume is a small post standing kStopPointAhead metres from the bay's centre
-// towards the end the car parks against ("stopAt"). The car's "Parking" detector
-// (1.6 x 3.8 m) first touches it when the car's centre is about a third of a metre short
-// of the bay's centre, so the level-end brake holds a car that stands between the bay's
-// lines rather than one that has only put its nose in.
-inline constexpr float kStopPointAhead = 1.75f;
-inline constexpr float kStopPointSize = 0.3f;
+// The BayVolume covers the bay's painted rectangle widened by the map's tolerance on every
+// side, kBayVolumeHeight high: the car's "Parking" detector posts stand at the corners of
+// its footprint, so the volume holds all four exactly when the car stands inside the lines.
 inline constexpr float kBayVolumeHeight = 2.0f;
 
 [[nodiscard]] Value layoutTemplate(const levelplay::LevelMap& map, int levelIndex);

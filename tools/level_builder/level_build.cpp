@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "challenge_template.hpp"
 #include "json_writer.hpp"
 #include "layout_template.hpp"
 #include "levelplay/level_map.hpp"
+#include "wall_runs.hpp"
 
 namespace bayline::tools {
 namespace {
@@ -25,9 +27,10 @@ std::string generatedText(Value document) {
 
 Value point(glm::vec2 p) { return Value(Value::Array{Value(p.x), Value(p.y)}); }
 
-// What the level carousel shows of a level without building it.
+// What the level carousel shows of a level without building it. A wall counts once, as the
+// player sees it, whatever number of pieces the map lays it out in.
 Value carouselEntry(const LevelMap& map, int index) {
-    const auto obstacles = map.cars.size() + map.cones.size() + map.movers.size() + map.walls.size();
+    const auto obstacles = static_cast<int>(map.cars.size() + map.cones.size() + map.movers.size()) + countWalls(map.walls);
     return Value(Value::Object{
         {"index", Value(index)},
         {"layout", Value(layoutName(index))},
@@ -38,7 +41,7 @@ Value carouselEntry(const LevelMap& map, int index) {
                                     {"heading", Value(map.bay.heading)},
                                     {"size", point(map.bay.size)}})},
         {"lot", Value(Value::Object{{"center", point(map.lot.center)}, {"size", point(map.lot.size)}})},
-        {"obstacles", Value(static_cast<int>(obstacles))},
+        {"obstacles", Value(obstacles)},
         {"movingObstacles", Value(static_cast<int>(map.movers.size()))},
         {"checkpoints", Value(static_cast<int>(map.checkpoints.size()))},
         {"reverseLegs", Value(static_cast<int>(std::count_if(map.solution.begin(), map.solution.end(),
@@ -76,6 +79,21 @@ Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& asse
     files.push_back({"templates/LevelRecords.json", generatedText(recordsTemplate(count))});
     files.push_back({"levels/carousel.json",
                      generatedText(Value(Value::Object{{"schemaVersion", Value(1)}, {"levels", Value(std::move(carousel))}}))});
+
+    // The parking challenge's maps, when the asset folder has them.
+    if (std::filesystem::exists(assetDir / "challenges")) {
+        auto challenges = levelplay::loadLevelMaps(assetDir / "challenges", "challenge");
+        if (!challenges) return Error{challenges.error()};
+        for (std::size_t i = 0; i < challenges->size(); ++i) {
+            const LevelMap& map = (*challenges)[i];
+            if (auto r = checkReferences(map, assetDir); !r) return Error{r.error()};
+            const int index = static_cast<int>(i);
+            files.push_back({std::filesystem::path("templates") / (challengeLayoutName(index) + ".json"),
+                             generatedText(challengeLayoutTemplate(map, index))});
+        }
+        files.push_back({"templates/ChallengeLayouts.json",
+                         generatedText(challengeLayoutsTemplate(static_cast<int>(challenges->size())))});
+    }
     return files;
 }
 
@@ -83,7 +101,7 @@ Result<void> writeLevels(const std::vector<GeneratedFile>& files, const std::fil
     std::error_code ec;
     std::filesystem::create_directories(outDir / "templates", ec);
     std::filesystem::create_directories(outDir / "levels", ec);
-    const std::regex layoutFile(R"(Level_\d+\.json)");
+    const std::regex layoutFile(R"((Level|Challenge)_\d+\.json)");
     for (const auto& entry : std::filesystem::directory_iterator(outDir / "templates", ec)) {
         const auto relative = std::filesystem::path("templates") / entry.path().filename();
         if (!std::regex_match(entry.path().filename().string(), layoutFile)) continue;

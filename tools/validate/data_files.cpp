@@ -50,6 +50,11 @@ int checkDataFiles(Runtime& runtime, const std::function<void(const std::string&
             report(map.error());
         }
     }
+    // The parking challenge's maps are level maps too.
+    for (const fs::path& file : jsonFiles(runtime.assets().root() / "challenges")) {
+        ++checked;
+        if (auto map = levelplay::loadLevelMap(file); !map) report(map.error());
+    }
     checked += loadEach<render::Material>(runtime, "materials", report);
     checked += loadEach<AnimationClip>(runtime, "animations", report);
     checked += loadEach<render::RenderTexture>(runtime, "render_textures", report);

@@ -36,6 +36,7 @@ GameHost::GameHost(const Options& options, const std::vector<ModuleInstaller>& m
     runtime_ = std::make_unique<Runtime>(settings);
     runtime_->setPrefs(store_.get());
     device::installDevice(*runtime_, dataFolder_);
+    if (auto* device = runtime_->service<device::Device>()) device->setDeveloperMode(options.developer);
     for (const auto& install : modules) install(*runtime_);
     // --touch plays as on a touch screen; a window source adds a touch device it finds.
     if (auto* input = runtime_->service<input::Input>(); input && options.touch) input->setTouchScreen(true);

@@ -17,7 +17,9 @@ std::string usage() {
            "  --record FILE, --replay FILE\n"
            "  --screenshot FILE [--frames N]  write a PNG of frame N and exit\n"
            "  --assets DIR        asset folder (default: the installed one)\n"
-           "  --demo              play the first level by itself\n"
+           "  --demo [--level N]  play the first level (or level N) by itself and print the outcome\n"
+           "  --developer         turn the developer shortcuts on (H erases the saved state, E adds coins)\n"
+           "  --demo --challenge [--level N]  the same with the first (or N-th) parking challenge level\n"
            "  --help, --version\n";
 }
 
@@ -42,6 +44,15 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         else if (a == "--fullscreen") o.fullscreen = true, o.windowed = false;
         else if (a == "--touch") o.touch = true;
         else if (a == "--demo") o.demo = true;
+        else if (a == "--developer") o.developer = true;
+        else if (a == "--challenge") o.challenge = true;
+        else if (a == "--level") {
+            auto v = value("--level");
+            if (!v) return Error{v.error()};
+            int n = 0;
+            if (!number(v.value(), n)) return Error{fmt::format("--level needs a level number, 1 for the first (not \"{}\")", v.value())};
+            o.level = n;
+        }
         else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--record" || a == "--replay" ||
                  a == "--screenshot" || a == "--assets" || a == "--size" || a == "--frames") {
             auto v = value(a.c_str());
@@ -65,6 +76,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
             return Error{fmt::format("unknown option \"{}\"", a)};
         }
     }
+    if (o.level && !o.demo) return Error{"--level goes with --demo"};
+    if (o.challenge && !o.demo) return Error{"--challenge goes with --demo"};
     return o;
 }
 

@@ -17,6 +17,8 @@ struct Options {
     bool fullscreen = false;
     bool touch = false;
     bool demo = false;
+    bool developer = false;                   // debug shortcuts on (device.hpp, developerMode)
+    bool challenge = false;                   // with --demo: a parking challenge level
     int width = 1280;
     int height = 720;
     int frames = 60;                          // for --screenshot
@@ -27,6 +29,7 @@ struct Options {
     std::optional<std::filesystem::path> replay;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> assetDir;
+    std::optional<int> level;                 // with --demo: the level to play, 1 for the first
 };
 
 [[nodiscard]] Result<Options> parseOptions(const std::vector<std::string>& args);

@@ -97,6 +97,7 @@ Result<void> Recorder::start(const fs::path& file, GameHost& host, const std::op
     header.touch = s->touch = input && input->touchScreen();
     auto* device = runtime.service<device::Device>();
     if (device) header.language = device->systemLanguageCode();
+    header.developer = device && device->developerMode();
     header.clockStartUs = s->clockStartUs =
         std::chrono::duration_cast<std::chrono::microseconds>(SystemClock::now().time_since_epoch()).count();
     for (const std::string& line : headerLines(header)) s->write(line);
@@ -242,6 +243,7 @@ int runReplay(const Options& options, const std::vector<ModuleInstaller>& module
     o.headless = true;
     o.dataDir = data.path();
     o.touch = rec.header.touch;
+    o.developer = rec.header.developer;
     // The saved state the recorded run found; declared before the host, which writes it
     // while it is torn down.
     SeededStore seeded(rec.stored);

@@ -121,6 +121,7 @@ std::vector<std::string> headerLines(const RecordingHeader& h) {
     lines.push_back(fmt::format("screen {} {}", h.screen.x, h.screen.y));
     lines.push_back(fmt::format("resolution {} {} {}", h.resolution.x, h.resolution.y, h.fullScreen ? 1 : 0));
     lines.push_back(fmt::format("touch {}", h.touch ? 1 : 0));
+    lines.push_back(fmt::format("developer {}", h.developer ? 1 : 0));
     lines.push_back(fmt::format("language {}", quote(h.language)));
     lines.push_back(fmt::format("clock {}", h.clockStartUs));
     return lines;
@@ -243,6 +244,10 @@ Result<Recording> parseRecording(std::string_view text, const std::string& file)
             if (!index || *index < 0) return fail("expected start BUILD-INDEX");
             rec.header.startScene = *index;
             sawStart = true;
+        } else if (kind == "developer") {
+            const auto developer = a.size() == 2 ? parseFlag(a[1]) : std::nullopt;
+            if (!developer) return fail("expected developer 0 or 1");
+            rec.header.developer = *developer;
         } else if (kind == "language") {
             if (a.size() != 2) return fail("expected language \"CODE\"");
             rec.header.language = a[1];

@@ -51,6 +51,7 @@ struct RecordingHeader {
     glm::ivec2 resolution{1280, 720};
     bool fullScreen = false;
     bool touch = false;
+    bool developer = false;            // --developer: its shortcuts change the run (absent in older files)
     std::string language = "en";
     std::int64_t clockStartUs = 0;     // the local clock at the start, microseconds since the epoch
 };

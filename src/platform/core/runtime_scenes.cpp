@@ -129,7 +129,15 @@ std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(std::string_view name) {
     auto index = buildIndexOf(name);
-    return loadSceneAsync(index ? *index : -1);
+    if (!index) {
+        pending_.reset();   // as any new load, it cancels the one pending
+        auto op = std::make_shared<AsyncOperation>();
+        op->error_ = fmt::format("no scene named \"{}\" in the build", name);
+        op->done_ = true;
+        log::error("scene", "{}", op->error_);
+        return op;
+    }
+    return loadSceneAsync(*index);
 }
 
 bool Runtime::loadPending() const { return pending_ != nullptr; }

@@ -10,6 +10,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/device/culture.hpp"
 #include "platform/device/language_names.hpp"
 
 namespace bayline::device {
@@ -88,6 +89,10 @@ std::string Device::systemLanguageCode() const {
 }
 
 std::string Device::systemLanguageName() const { return std::string(languageName(systemLanguageCode())); }
+
+const Culture& Device::culture() const {
+    return cultureOverride_ ? cultureForLocale(*cultureOverride_) : systemCulture();
+}
 
 LocalTime Device::localNow() const {
     const auto now = clockOverride_.value_or(std::chrono::system_clock::now());

@@ -16,6 +16,8 @@
 
 namespace bayline::device {
 
+struct Culture;
+
 struct DeviceBackend {
     std::function<void()> vibrate;                         // e.g. a short gamepad rumble
     std::function<bool(const std::string&)> openUrl;       // a checked http(s) address
@@ -60,6 +62,17 @@ public:
     [[nodiscard]] std::string systemLanguageName() const;
     void setLanguageOverride(std::optional<std::string> code) { languageOverride_ = std::move(code); }
 
+    // The developer setting, like a phone's developer options: off unless the program was
+    // started with --developer. Debug shortcuts (erasing the saved state, free coins) work
+    // only while it is on, so a player can never reach them.
+    [[nodiscard]] bool developerMode() const { return developerMode_; }
+    void setDeveloperMode(bool on) { developerMode_ = on; }
+
+    // How numbers and dates are written (culture.hpp): from LC_ALL, else LANG, unless a
+    // locale name ("de_DE") overrides it.
+    [[nodiscard]] const Culture& culture() const;
+    void setCultureOverride(std::optional<std::string> locale) { cultureOverride_ = std::move(locale); }
+
     // The local wall clock; tests pin it.
     [[nodiscard]] LocalTime localNow() const;
     void setClockOverride(std::optional<std::chrono::system_clock::time_point> t) { clockOverride_ = t; }
@@ -76,7 +89,9 @@ private:
     StorageSettings storage_;
     DeviceBackend backend_;
     bool busy_ = false;
+    bool developerMode_ = false;
     std::optional<std::string> languageOverride_;
+    std::optional<std::string> cultureOverride_;
     std::optional<std::chrono::system_clock::time_point> clockOverride_;
 };
 

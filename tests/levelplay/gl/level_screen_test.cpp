@@ -35,6 +35,15 @@ TEST_F(LevelScreenTest, TheBlueCarDrivesUnderTheHud) {
     EXPECT_GT(asphalt, 60000) << "the lot under the car";
 }
 
+TEST_F(LevelScreenTest, BrakeAndReverseLampsGlowAtTheCarsRear) {
+    // Reverse gear taken and the brake held from the keyboard, the car standing at the start.
+    const auto image = run("load Level\nframes 60\nkey tap R\nkey down Space\nframes 10\n");
+    // The rear of the car, seen from the camera behind it: brake lamps outside, reverse lamps inside.
+    const int glowingRed = countPixels(image, {540, 495}, {740, 522}, [](Pixel p) { return p.r > 240 && p.g < 120 && p.b < 120; });
+    EXPECT_GT(glowingRed, 400) << "both brake lamps lit";
+    EXPECT_GT(countPixels(image, {540, 495}, {740, 522}, white), 150) << "both reverse lamps lit";
+}
+
 TEST_F(LevelScreenTest, ParkingShowsTheSuccessPanel) {
     const auto image = run("load Level\nkey down Up\nframes 150\nkey up Up\nseconds 8\nclick Canvas/ParkBtn\nseconds 2.5\n");
     const int greenTitle = countPixels(image, {340, 150}, {940, 240}, [](Pixel p) { return p.g > 200 && p.r < 190 && p.b < 190; });

@@ -1,6 +1,7 @@
 // The level carousel as the game's window draws it: the game runs a console script that
 // opens the carousel and repaints the car, and the test reads the screenshot it wrote.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,27 @@ TEST_F(CarouselScreenTest, ShowsTheCardTheLabelThePaintsAndTheRepaintedCar) {
         return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 100;
     });
     EXPECT_GT(swatchRow, 6000);
+}
+
+// White pixels on the ring just outside a paint swatch (centre in screen pixels, y down).
+int ringAround(const bayline::render::Image& image, int cx, int cy) {
+    int n = 0;
+    for (int y = cy - 34; y <= cy + 34; ++y)
+        for (int x = cx - 34; x <= cx + 34; ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            const Pixel p = image.at(x, y);
+            n += d >= 28.5 && d <= 32.5 && std::min({p.r, p.g, p.b}) > 200 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(CarouselScreenTest, OpensWithTheStoredPaintOnTheCarAndItsSwatchRinged) {
+    const auto image = run("set-pref int CurrentColor 2\nload 0\nframes 5\nclick Canvas/MainPanel/Play\nframes 10\n");
+    const int yellow = countPixels(image, {660, 320}, {1000, 480}, [](Pixel p) { return p.r > 120 && p.g > 100 && p.b + 60 < p.g; });
+    EXPECT_GT(yellow, 8000) << "the showcase car in the third paint before any swatch is pressed";
+    // The swatches sit 64 pixels apart along y = 666, the first at x = 756.
+    EXPECT_GT(ringAround(image, 756 + 2 * 64, 666), 300) << "a ring around the chosen swatch";
+    for (int i : {0, 1, 3, 7}) EXPECT_LT(ringAround(image, 756 + i * 64, 666), 30) << "no ring around swatch " << i;
 }
 
 }  // namespace

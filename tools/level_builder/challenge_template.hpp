@@ -1,0 +1,35 @@
+#pragma once
+// Expands a parking challenge map into the template of its layout (Challenge_NN):
+//   CarSpawn      the car's start pose, with the VehicleLoader that spawns the player's car
+//   Bay           Paint (the painted bay the manager colours), BayVolume1..4 (the four
+//                 quarters of the bay, ParkingTrigger tNum 1..4), FrontMarker and BackMarker
+//                 (TriggerFrontBack), and the yellow stop line the nose stops at
+//   Manager       tagged "Manager": the ParkingManager with the scene's panels, timed when
+//                 the map has "timeLimitMinutes"
+//   ObstacleCars  the map's parked cars, each with CollisionItemCar, an alarm and hazard lights
+// and, as the map has them, Markings, Walls, Kerbs, Cones, and Surroundings.
+//
+// The markers hold the car's "Front" and "Back" colliders (the car template's nose and tail
+// points, kMarkPoint either side of its centre) exactly while the car's centre is within
+// kStopSlack of the bay's centre along the bay and its nose and tail stay between the
+// bay's side lines: a car parked nose to the stop line, lined up with the bay.
+#include <string>
+
+#include "levelplay/level_map.hpp"
+#include "platform/core/value.hpp"
+
+namespace bayline::tools {
+
+inline constexpr float kMarkPoint = 2.0f;     // metres from the car's centre to its nose and tail points
+inline constexpr float kMarkPointSize = 0.1f; // the points' boxes
+inline constexpr float kCarWidth = 1.8f;
+inline constexpr float kCarHalfLength = 2.1f;
+inline constexpr float kStopSlack = 0.35f;    // metres along the bay the car may stand off its centre
+
+// "Challenge_01" for index 0.
+[[nodiscard]] std::string challengeLayoutName(int levelIndex);
+[[nodiscard]] Value challengeLayoutTemplate(const levelplay::LevelMap& map, int levelIndex);
+// "ChallengeLevels": the LevelLoader with every layout, each inactive.
+[[nodiscard]] Value challengeLayoutsTemplate(int levelCount);
+
+}  // namespace bayline::tools

@@ -10,6 +10,10 @@
 // Under --script or --screenshot every frame lasts the fixed 1/60 s, so a windowed run
 // repeats exactly; otherwise frames take the time they measure. Scripted runs ignore the
 // keyboard, mouse and touches of the person at the window.
+//
+// In the browser the page owns the thread: runWindowed starts the game on the page's
+// canvas and returns 0 at once, and the browser runs each frame from then on; --script -
+// means the page's console function (window_runner_web.cpp).
 #include <vector>
 
 #include "platform/app/game_host.hpp"

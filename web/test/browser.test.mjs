@@ -16,9 +16,9 @@
 //   BAYLINE_SITE=build/web/site NODE_PATH=build/web/npm/node_modules \
 //     [BAYLINE_NATIVE_GAME=build/release/src/bayline] node --test web/test/
 //
-// With BAYLINE_NATIVE_GAME the console answers are compared with the desktop game's
-// (numbers to within float rounding: the two builds' maths libraries may differ in the
-// last bit); without it the scripts' decisive answers are checked alone.
+// With BAYLINE_NATIVE_GAME every console answer must be the desktop game's, to the last
+// character (so every number reads and prints the same); without it the scripts' decisive
+// answers are checked alone.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -229,21 +229,8 @@ function nativeAnswers(file) {
   return run.stdout.split('\n').filter(Boolean);
 }
 
-// Same answers, numbers to within float rounding.
-function sameAnswer(web, desktop) {
-  if (typeof web === 'number' && typeof desktop === 'number')
-    return Math.abs(web - desktop) <= 1e-4 * Math.max(1, Math.abs(web), Math.abs(desktop));
-  if (Array.isArray(web) && Array.isArray(desktop))
-    return web.length === desktop.length && web.every((v, i) => sameAnswer(v, desktop[i]));
-  if (web && desktop && typeof web === 'object' && typeof desktop === 'object') {
-    const keys = Object.keys(web);
-    return keys.length === Object.keys(desktop).length && keys.every((k) => sameAnswer(web[k], desktop[k]));
-  }
-  return web === desktop;
-}
-
 // Runs a script line by line through the page's console; with the desktop game at hand
-// every answer must match its answer to the same script.
+// every answer must be its answer to the same script.
 async function playScript(page, file, { onLine } = {}) {
   const answers = [];
   for (const line of scriptLines(file)) {
@@ -254,8 +241,8 @@ async function playScript(page, file, { onLine } = {}) {
   if (native) {
     const expected = nativeAnswers(file);
     assert.equal(answers.length, expected.length, `${path.basename(file)}: ${answers.length} answers, the desktop gave ${expected.length}`);
-    answers.forEach((answer, i) => assert.ok(sameAnswer(JSON.parse(answer), JSON.parse(expected[i])),
-                                             `${path.basename(file)}: the browser answered\n  ${answer}\nthe desktop\n  ${expected[i]}`));
+    answers.forEach((answer, i) => assert.equal(answer, expected[i],
+                                                `${path.basename(file)}: the browser answered\n  ${answer}\nthe desktop\n  ${expected[i]}`));
   }
   return answers.map((a) => JSON.parse(a));
 }

@@ -29,9 +29,6 @@ void showLabelObject(const Ref<ui::Text>& label, bool shown) {
     if (ui::Text* t = label.get()) t->gameObject().setActive(shown);
 }
 
-// The start routine's short settling wait; nothing follows it.
-Sequence startDelay() { co_await wait(0.03f); }
-
 }  // namespace
 
 float ParkingManager::now() const { return static_cast<float>(const_cast<ParkingManager*>(this)->runtime().time().time); }
@@ -47,6 +44,11 @@ void ParkingManager::start() {
     As.reset(&source);
     startSequence("start", startDelay());
 }
+
+// The start routine's short settling wait; nothing follows it. A member, like every other
+// sequence: clang 14 cannot build a coroutine with internal linkage under the fuzzers'
+// coverage instrumentation ("cannot represent a difference across sections").
+Sequence ParkingManager::startDelay() { co_await wait(0.03f); }
 
 void ParkingManager::update() {
     if (FinisheD || attemptOver_) return;

@@ -93,6 +93,7 @@ private:
     void playOnOwnSource(const std::shared_ptr<audio::AudioClip>& clip);
     void paintBay(bool parked);
     [[nodiscard]] float now() const;
+    Sequence startDelay();
 
     bool isFinish = false;
     bool FinisheD = false;

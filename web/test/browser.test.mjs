@@ -308,9 +308,12 @@ test('console scripts play as on the desktop: the level flow and numbers', async
 });
 
 test('the progress outlives the browser killed a second after the last change or after the page hid', async () => {
+  // The test wins the first level itself: a page closed just after a change (as the
+  // tests above do) may be gone before its copy reaches IndexedDB.
   const page = await open('?script');
+  await playScript(page, scripts.park);
   const level = await ask(page, 'get-pref int Level1');
-  assert.ok(level > 0, 'the first level was won above');
+  assert.ok(level > 0, 'the first level was won just now');
   assert.equal((await say(page, 'set-pref string PlayerName "Kim Park"')).includes('"ok": true'), true);
   await sleep(1000);
   await killBrowser();

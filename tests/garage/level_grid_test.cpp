@@ -12,7 +12,7 @@ namespace {
 
 std::string tile(int level) {
     const std::string n = std::to_string(level + 1);
-    return "Canvas/Grid/Tiles/Level" + (level < 9 ? "0" + n : n);
+    return "Canvas/Levels/Grid/Tiles/Level" + (level < 9 ? "0" + n : n);
 }
 
 class LevelGridTest : public ::testing::Test {

@@ -107,9 +107,12 @@ Value::Array obstacleCars(const LevelMap& map) {
     return out;
 }
 
+// The player's cars by car number, as the garage sells them; a new car is one more entry.
+Value::Array challengeCars() { return {Value("ChallengeCar"), Value("ChallengeCarSport")}; }
+
 Value carSpawn(const LevelMap& map) {
     return object("CarSpawn", transform(ground(map.start.at, kCarRootHeight), map.start.heading),
-                  {component("VehicleLoader", {{"Vehicle", Value(Value::Array{Value("ChallengeCar")})}})});
+                  {component("VehicleLoader", {{"Vehicle", Value(challengeCars())}})});
 }
 
 }  // namespace

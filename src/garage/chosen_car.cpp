@@ -1,11 +1,11 @@
 #include "garage/chosen_car.hpp"
 
 #include "challenge/vehicle_loader.hpp"
-#include "garage/upgrade_loader.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/scene_builder.hpp"
+#include "vehicle/upgrade_loader.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 namespace bayline::garage {
@@ -39,8 +39,8 @@ void ChosenCar::awake() {
     auto* ownController = getComponent<vehicle::VehicleController2017>();
     const auto* madeController = made.getComponent<vehicle::VehicleController2017>();
     if (ownController && madeController) takeHandling(*ownController, *madeController);
-    auto* ownLoader = getComponent<UpgradeLoader>();
-    const auto* madeLoader = made.getComponent<UpgradeLoader>();
+    auto* ownLoader = getComponent<vehicle::UpgradeLoader>();
+    const auto* madeLoader = made.getComponent<vehicle::UpgradeLoader>();
     if (ownLoader && madeLoader) {
         ownLoader->CarID = madeLoader->CarID;
         ownLoader->enginePower = madeLoader->enginePower;

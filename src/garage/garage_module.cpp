@@ -7,7 +7,6 @@
 #include "garage/main_utility.hpp"
 #include "garage/phone_menu.hpp"
 #include "garage/t_money.hpp"
-#include "garage/upgrade_loader.hpp"
 #include "garage/upgrade_system.hpp"
 #include "garage/vehicle_select.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -118,14 +117,6 @@ void registerGarageComponents(Registry& registry) {
         .op("OpenUpgrade", &UpgradeSystem::OpenUpgrade)
         .op("ToggleUpgradeMenu", &UpgradeSystem::ToggleUpgradeMenu)
         .limits([](const UpgradeSystem& c) { return c.checkLimits(); });
-
-    registry.add<UpgradeLoader>("UpgradeLoader")
-        .field("CarID", &UpgradeLoader::CarID)
-        .field("enginePower", &UpgradeLoader::enginePower)
-        .field("maxSpeed", &UpgradeLoader::maxSpeed)
-        .field("brakeUpgrade", &UpgradeLoader::brakeUpgrade)
-        .state("car", &UpgradeLoader::car)
-        .limits([](const UpgradeLoader& c) { return c.checkLimits(); });
 
     registry.add<ChosenCar>("ChosenCar")
         .field("cars", &ChosenCar::cars)

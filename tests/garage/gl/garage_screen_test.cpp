@@ -1,4 +1,4 @@
-// The garage's level grid as the game's window draws it: gold stars on a passed level, a
+// The garage's level grid (its challenge page) as the game's window draws it: gold stars on a passed level, a
 // padlock on a locked one, and the balance in the wallet.
 #include <string>
 
@@ -20,7 +20,7 @@ TEST(GarageScreen, ShowsStarsLocksAndTheBalance) {
     const auto image = bayline::test::screenAfter(
         BAYLINE_EXE, dir.path(),
         "set-pref int FirstRun 3\nset-pref int Coins 1400\nset-pref int LevelNum 2\nset-pref int Star0 3\n"
-        "load Garage\nframes 5\n");
+        "load Garage\nclick Canvas/Main/Controls/Levels\nframes 5\n");
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
     // Tiles are 120 pixels apart, the first centred at x = 100; the stars' row at y = 246.

@@ -1,4 +1,4 @@
-#include "garage/upgrade_loader.hpp"
+#include "vehicle/upgrade_loader.hpp"
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -7,7 +7,7 @@
 #include "state/stored_index.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
-namespace bayline::garage {
+namespace bayline::vehicle {
 
 namespace keys = state::keys;
 
@@ -19,8 +19,8 @@ void UpgradeLoader::start() {
     const Scene* scene = runtime().activeScene();
     const std::string name = scene ? scene->name() : std::string();
     if (name.find("Garage") != std::string::npos || name.find("Menu") != std::string::npos) return;
-    car.reset(getComponent<vehicle::VehicleController2017>());
-    vehicle::VehicleController2017* controller = car.get();
+    car.reset(getComponent<VehicleController2017>());
+    VehicleController2017* controller = car.get();
     if (!controller) return;
     const PrefStore& prefs = runtime().prefs();
     auto value = [&](const std::vector<float>& table, const std::string& key) {
@@ -43,4 +43,4 @@ std::vector<std::string> UpgradeLoader::checkLimits() const {
     return problems;
 }
 
-}  // namespace bayline::garage
+}  // namespace bayline::vehicle

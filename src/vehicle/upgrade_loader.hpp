@@ -1,6 +1,7 @@
 #pragma once
-// Sits on each drivable car model and, when the car starts in a driving scene, writes the
-// engine, speed and brake values of that car's stored upgrade levels into its controller.
+// The garage's upgrades on the road. Sits on each drivable car model and, when the car
+// starts in a driving scene, writes the engine, speed and brake values of that car's stored
+// upgrade levels into its controller.
 // The levels are those of the car it sits on (CarID, its car number), never those of the
 // car last browsed in the garage. In scenes whose name contains "Garage" or "Menu" the car
 // keeps the values it was designed with. A stored level outside a table uses its nearest
@@ -12,10 +13,8 @@
 #include "platform/core/handle.hpp"
 
 namespace bayline::vehicle {
-class VehicleController2017;
-}
 
-namespace bayline::garage {
+class VehicleController2017;
 
 class UpgradeLoader final : public Component {
 public:
@@ -23,11 +22,11 @@ public:
     std::vector<float> enginePower;     // value by upgrade level, 0..10
     std::vector<float> maxSpeed;
     std::vector<float> brakeUpgrade;
-    Ref<vehicle::VehicleController2017> car;   // found at start
+    Ref<VehicleController2017> car;     // found at start
 
     void start() override;
 
     [[nodiscard]] std::vector<std::string> checkLimits() const;
 };
 
-}  // namespace bayline::garage
+}  // namespace bayline::vehicle

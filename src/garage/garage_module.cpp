@@ -65,7 +65,10 @@ void registerGarageComponents(Registry& registry) {
         .op("SelectLevelNow", &LevelSelect::SelectLevelNow)
         .limits([](const LevelSelect& c) { return c.checkLimits(); });
 
-    registry.add<BackKey>("BackKey").field("closeFirst", &BackKey::closeFirst).field("onBack", &BackKey::onBack);
+    registry.add<BackKey>("BackKey")
+        .field("closeFirst", &BackKey::closeFirst)
+        .field("closeWith", &BackKey::closeWith)
+        .field("onBack", &BackKey::onBack);
 
     registry.add<VehicleSelect>("VehicleSelect")
         .field("vehicles", &VehicleSelect::vehicles)

@@ -72,8 +72,10 @@ TEST_F(CarBrowserTest, BrowsingStopsAtBothEndsAndStoresTheCarAtOnce) {
 TEST_F(CarBrowserTest, ACarIsBoughtAtExactlyItsPriceAndRefusedBelowIt) {
     openGarage(2999);
     call("VehicleSelect.NextCar");
+    EXPECT_FALSE(game.query("get Wallet AudioSource.isPlaying").asBool());
     call("VehicleSelect.BuyCar");
     EXPECT_TRUE(active("Canvas/OfferWindow")) << "the offer window answers a car that is too dear";
+    EXPECT_TRUE(game.query("get Wallet AudioSource.isPlaying").asBool()) << "with the wallet's refusal sound";
     EXPECT_EQ(pref("Coins"), 2999);
     EXPECT_EQ(pref("Car1"), 0);
     EXPECT_TRUE(active("Canvas/Main/Controls/Lock"));
@@ -125,6 +127,12 @@ TEST_F(CarBrowserTest, AnUpgradeStepNeedsMoreThanItsPriceAndIsKeptPerCar) {
     call("UpgradeSystem.EngineUpgrade");
     EXPECT_EQ(pref("Coins"), 100000);
 
+    // The back key closes the panel as its own button does: the garage's controls return.
+    game.act("key tap Escape");
+    EXPECT_FALSE(active("Canvas/UpgradePanel"));
+    EXPECT_TRUE(active("Canvas/Main/Controls"));
+    EXPECT_EQ(game.query("scene").find("name")->asString(), "Garage");
+
     // The panel opens only for an owned car.
     game.act("set-pref int CarID 1");
     game.act("set-pref int Car1 0");
@@ -174,6 +182,23 @@ TEST_F(CarBrowserTest, AStoredCarOutsideTheListIsNeverUsed) {
         game.act("load Day_Car");
         game.act("frames 2");
         EXPECT_FLOAT_EQ(driven("maxSteer"), shown == 1 ? 40 : 43) << carId;
+    }
+}
+
+TEST_F(CarBrowserTest, TheShopChargesAndGrantsNothingAndAlwaysLeadsBack) {
+    for (const char* leave : {"click Canvas/Back", "key tap Escape"}) {
+        openGarage(1400);
+        call("VehicleSelect.buyFromShop");
+        for (int i = 0; i < 300 && game.query("scene").find("name")->asString() != "Shop"; ++i) game.act("frames 1");
+        ASSERT_EQ(game.query("scene").find("name")->asString(), "Shop");
+        game.act("frames 1");
+        EXPECT_EQ(text("Canvas/Wallet/Amount"), "1,400 $");
+        for (const char* offer : {"Small", "Medium", "Large"})
+            EXPECT_EQ(text(std::string("Canvas/Offers/") + offer + "/State/Label"), "NOT AVAILABLE");
+        game.act(leave);
+        for (int i = 0; i < 300 && game.query("scene").find("name")->asString() != "Garage"; ++i) game.act("frames 1");
+        EXPECT_EQ(game.query("scene").find("name")->asString(), "Garage") << leave;
+        EXPECT_EQ(pref("Coins"), 1400);
     }
 }
 

@@ -67,6 +67,13 @@ TEST_F(CarBrowserTest, BrowsingStopsAtBothEndsAndStoresTheCarAtOnce) {
     call("VehicleSelect.SelectCar");
     for (int i = 0; i < 300 && game.query("scene").find("name")->asString() != "Day_Scene"; ++i) game.act("frames 1");
     EXPECT_EQ(game.query("scene").find("name")->asString(), "Day_Scene");
+    // Free driving leads back to the garage through its pause panel (the back key opens it).
+    game.act("seconds 4");
+    game.act("key tap Escape");
+    EXPECT_TRUE(active("Canvas/PausePanel"));
+    game.act("click Canvas/PausePanel/Window/Garage");
+    for (int i = 0; i < 300 && game.query("scene").find("name")->asString() != "Garage"; ++i) game.act("frames 1");
+    EXPECT_EQ(game.query("scene").find("name")->asString(), "Garage");
 }
 
 TEST_F(CarBrowserTest, ACarIsBoughtAtExactlyItsPriceAndRefusedBelowIt) {

@@ -113,7 +113,7 @@ TEST_F(CarBrowserTest, AnUpgradeStepNeedsMoreThanItsPriceAndIsKeptPerCar) {
     EXPECT_TRUE(active("Canvas/OfferWindow")) << "a balance equal to the price is not enough";
     EXPECT_EQ(pref("Engine1"), 0);
     EXPECT_EQ(pref("Coins"), 400);
-    call("MainUtility.SetFalse Canvas/OfferWindow");
+    call("PhoneMenu.SetFalse Canvas/OfferWindow");
     openGarage(401);
     call("UpgradeSystem.OpenUpgrade");
     call("UpgradeSystem.EngineUpgrade");

@@ -16,7 +16,7 @@ constexpr int kMiddleButton = 2;
 void FreeRoamCamera::awake() {
     // CursorVisible is kept for the scene data: the desktop window never hides the pointer,
     // which the garage's buttons need.
-    if (const auto* camera = getComponent<render::Camera>()) fov = desiredDistance = camera->fieldOfView;
+    if (const auto* camera = getComponent<render::Camera>()) fov = desiredDistance = currentDistance = camera->fieldOfView;
 }
 
 void FreeRoamCamera::update() {
@@ -35,7 +35,7 @@ void FreeRoamCamera::update() {
                 desiredDistance = camera->fieldOfView - temp;
             }
             const float eased = camera->fieldOfView + (desiredDistance - camera->fieldOfView) * zoomDampening;
-            camera->fieldOfView = std::clamp(eased, kMinFov, kMaxFov);
+            camera->fieldOfView = currentDistance = std::clamp(eased, kMinFov, kMaxFov);
         }
     }
 

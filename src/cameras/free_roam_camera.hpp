@@ -13,7 +13,7 @@ namespace bayline::cameras {
 
 class FreeRoamCamera final : public Component {
 public:
-    bool CursorVisible = false;
+    bool CursorVisible = false;         // kept for the scene data: the window always shows the pointer
     bool Enable = true;
     bool allowMovement = true;
     bool allowRotation = true;
@@ -32,7 +32,7 @@ public:
     input::Key ToggleButton = input::Key::Escape;
     float fov = 0.0f;                   // the field of view at creation, the zoom reset value
     float desiredDistance = 0.0f;       // wanted field of view
-    float currentDistance = 0.0f;       // kept for the scene data; the camera's own value is applied
+    float currentDistance = 0.0f;       // applied field of view
     float currentSpeed = 0.0f;
     bool moving = false;
     float temp = 0.0f;                  // last zoom step

@@ -3,6 +3,10 @@
 #include "cameras/camera_manager.hpp"
 #include "cameras/camera_move.hpp"
 #include "cameras/camera_switch.hpp"
+#include "cameras/free_roam_camera.hpp"
+#include "cameras/garage_camera.hpp"
+#include "cameras/menu_camera.hpp"
+#include "cameras/rotator.hpp"
 #include "cameras/smooth_follow.hpp"
 #include "cameras/smooth_follow2.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -12,6 +16,53 @@
 #include "platform/core/runtime.hpp"
 
 namespace bayline::cameras {
+
+namespace {
+void registerMenuAndGarageCameras(Registry& registry) {
+    registry.add<MenuCamera>("MenuCamera");
+
+    registry.add<GarageCamera>("GarageCamera")
+        .field("target", &GarageCamera::target)
+        .state("currentTarget", &GarageCamera::currentTarget)
+        .field("smoothTime", &GarageCamera::smoothTime)
+        .state("velocity", &GarageCamera::velocity)
+        .field("points", &GarageCamera::points)
+        .op("SwitchTarget", &GarageCamera::SwitchTarget)
+        .limits([](const GarageCamera& c) { return c.checkLimits(); });
+
+    registry.add<Rotator>("Rotator")
+        .state("target", &Rotator::target)
+        .field("dir", &Rotator::dir)
+        .field("speed", &Rotator::speed);
+
+    registry.add<FreeRoamCamera>("FreeRoamCamera")
+        .field("CursorVisible", &FreeRoamCamera::CursorVisible)
+        .field("Enable", &FreeRoamCamera::Enable)
+        .field("allowMovement", &FreeRoamCamera::allowMovement)
+        .field("allowRotation", &FreeRoamCamera::allowRotation)
+        .field("allowZoom", &FreeRoamCamera::allowZoom)
+        .field("initialSpeed", &FreeRoamCamera::initialSpeed)
+        .field("increaseSpeed", &FreeRoamCamera::increaseSpeed)
+        .field("RotationSensitivity", &FreeRoamCamera::RotationSensitivity)
+        .field("zoomSteps", &FreeRoamCamera::zoomSteps)
+        .field("zoomDampening", &FreeRoamCamera::zoomDampening)
+        .field("upButton", &FreeRoamCamera::upButton)
+        .field("downButton", &FreeRoamCamera::downButton)
+        .field("forwardButton", &FreeRoamCamera::forwardButton)
+        .field("backwardButton", &FreeRoamCamera::backwardButton)
+        .field("rightButton", &FreeRoamCamera::rightButton)
+        .field("leftButton", &FreeRoamCamera::leftButton)
+        .field("ToggleButton", &FreeRoamCamera::ToggleButton)
+        .state("fov", &FreeRoamCamera::fov)
+        .state("desiredDistance", &FreeRoamCamera::desiredDistance)
+        .state("currentDistance", &FreeRoamCamera::currentDistance)
+        .state("currentSpeed", &FreeRoamCamera::currentSpeed)
+        .state("moving", &FreeRoamCamera::moving)
+        .state("temp", &FreeRoamCamera::temp)
+        .op("ToggleEnable", &FreeRoamCamera::ToggleEnable)
+        .limits([](const FreeRoamCamera& c) { return c.checkLimits(); });
+}
+}  // namespace
 
 void registerCameraComponents(Registry& registry) {
     registry.add<SmoothFollow>("SmoothFollow")
@@ -88,6 +139,7 @@ void registerCameraComponents(Registry& registry) {
         .state("currentCamera", &CameraSwitch::currentCamera)
         .op("NextCamera", &CameraSwitch::NextCamera)
         .op("SelectCamera", &CameraSwitch::SelectCamera);
+    registerMenuAndGarageCameras(registry);
 }
 
 void install(Runtime& runtime) { registerCameraComponents(runtime.registry()); }

@@ -9,11 +9,15 @@ namespace bayline::garage {
 void BackKey::update() {
     const auto* in = runtime().service<input::Input>();
     if (!in || !in->getKeyDown(input::Key::Escape)) return;
-    for (const auto& dialog : closeFirst)
-        if (GameObject* shown = dialog.get(); shown && shown->activeSelf()) {
+    for (std::size_t i = 0; i < closeFirst.size(); ++i) {
+        GameObject* shown = closeFirst[i].get();
+        if (!shown || !shown->activeSelf()) continue;
+        if (i < closeWith.size() && !closeWith[i].calls.empty())
+            closeWith[i].invoke();
+        else
             shown->setActive(false);
-            return;
-        }
+        return;
+    }
     onBack.invoke();
 }
 

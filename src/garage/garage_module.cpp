@@ -1,14 +1,21 @@
 #include "garage/garage_module.hpp"
 
 #include "garage/back_key.hpp"
+#include "garage/chosen_car.hpp"
+#include "garage/garage_settings.hpp"
 #include "garage/level_select.hpp"
 #include "garage/main_utility.hpp"
+#include "garage/phone_menu.hpp"
 #include "garage/t_money.hpp"
+#include "garage/upgrade_system.hpp"
+#include "garage/vehicle_select.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/scene_builder.hpp"
 #include "platform/ui/graphic.hpp"
+#include "vehicle/vehicle_controller.hpp"
 
 namespace bayline::garage {
 
@@ -58,7 +65,75 @@ void registerGarageComponents(Registry& registry) {
         .op("SelectLevelNow", &LevelSelect::SelectLevelNow)
         .limits([](const LevelSelect& c) { return c.checkLimits(); });
 
-    registry.add<BackKey>("BackKey").field("closeFirst", &BackKey::closeFirst).field("onBack", &BackKey::onBack);
+    registry.add<BackKey>("BackKey")
+        .field("closeFirst", &BackKey::closeFirst)
+        .field("closeWith", &BackKey::closeWith)
+        .field("onBack", &BackKey::onBack);
+
+    registry.add<VehicleSelect>("VehicleSelect")
+        .field("vehicles", &VehicleSelect::vehicles)
+        .field("point", &VehicleSelect::point)
+        .field("Values", &VehicleSelect::Values)
+        .field("Lock", &VehicleSelect::Lock)
+        .field("Shop", &VehicleSelect::Shop)
+        .field("Buy", &VehicleSelect::Buy)
+        .state("ID", &VehicleSelect::ID)
+        .field("vehiclePriceText", &VehicleSelect::vehiclePriceText)
+        .field("Loading", &VehicleSelect::Loading)
+        .field("levelName", &VehicleSelect::levelName)
+        .state("tMoney", &VehicleSelect::tMoney)
+        .field("mainMenu", &VehicleSelect::mainMenu)
+        .field("customizeMenu", &VehicleSelect::customizeMenu)
+        .field("selectButtons", &VehicleSelect::selectButtons)
+        .op("NextCar", &VehicleSelect::NextCar)
+        .op("PrevCar", &VehicleSelect::PrevCar)
+        .op("SelectCar", &VehicleSelect::SelectCar)
+        .op("BuyCar", &VehicleSelect::BuyCar)
+        .op("buyFromShop", &VehicleSelect::buyFromShop)
+        .op("OpenCustomizeMenu", &VehicleSelect::OpenCustomizeMenu)
+        .op("GoToCustomize", &VehicleSelect::GoToCustomize)
+        .limits([](const VehicleSelect& c) { return c.checkLimits(); });
+
+    registry.add<UpgradeSystem>("UpgradeSystem")
+        .state("tEngine", &UpgradeSystem::tEngine)
+        .state("tSpeed", &UpgradeSystem::tSpeed)
+        .state("tBrake", &UpgradeSystem::tBrake)
+        .field("maxUpgradeLevel", &UpgradeSystem::maxUpgradeLevel)
+        .field("EngineTXT", &UpgradeSystem::EngineTXT)
+        .field("SpeedTXT", &UpgradeSystem::SpeedTXT)
+        .field("BrakeTXT", &UpgradeSystem::BrakeTXT)
+        .field("enginePrice", &UpgradeSystem::enginePrice)
+        .field("speedPrice", &UpgradeSystem::speedPrice)
+        .field("brakePrice", &UpgradeSystem::brakePrice)
+        .field("enginePriceText", &UpgradeSystem::enginePriceText)
+        .field("speedPriceText", &UpgradeSystem::speedPriceText)
+        .field("brakePriceText", &UpgradeSystem::brakePriceText)
+        .field("boxSound", &UpgradeSystem::boxSound)
+        .field("Shop", &UpgradeSystem::Shop)
+        .state("tMoney", &UpgradeSystem::tMoney)
+        .field("upgradeMenu", &UpgradeSystem::upgradeMenu)
+        .field("controlls", &UpgradeSystem::controlls)
+        .op("LoadUpgrade", &UpgradeSystem::LoadUpgrade)
+        .op("EngineUpgrade", &UpgradeSystem::EngineUpgrade)
+        .op("SpeedUpgrade", &UpgradeSystem::SpeedUpgrade)
+        .op("BrakeUpgrade", &UpgradeSystem::BrakeUpgrade)
+        .op("OpenUpgrade", &UpgradeSystem::OpenUpgrade)
+        .op("ToggleUpgradeMenu", &UpgradeSystem::ToggleUpgradeMenu)
+        .limits([](const UpgradeSystem& c) { return c.checkLimits(); });
+
+    registry.add<ChosenCar>("ChosenCar")
+        .field("cars", &ChosenCar::cars)
+        .limits([](const ChosenCar& c) { return c.checkLimits(); });
+
+    registry.add<GarageSettings>("GarageSettings")
+        .field("garageSceneName", &GarageSettings::garageSceneName)
+        .field("cameraParent", &GarageSettings::cameraParent);
+
+    registry.add<PhoneMenu>("PhoneMenu")
+        .op("SetTrue", &PhoneMenu::SetTrue)
+        .op("SetFalse", &PhoneMenu::SetFalse)
+        .op("ToggleObject", &PhoneMenu::ToggleObject)
+        .op("LoadLevel", &PhoneMenu::LoadLevel);
 }
 
 void install(Runtime& runtime) { registerGarageComponents(runtime.registry()); }

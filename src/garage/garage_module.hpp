@@ -1,6 +1,7 @@
 #pragma once
 // The garage folder's entry point: the wallet, the scene utilities with the first-run
-// defaults, the challenge level grid and the back key as scene-file types.
+// defaults, the challenge level grid, the back key, the car browser, the upgrades and the
+// garage scene helpers as scene-file types.
 namespace bayline {
 class Registry;
 class Runtime;

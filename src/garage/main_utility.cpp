@@ -2,6 +2,7 @@
 
 #include "garage/developer_keys.hpp"
 #include "garage/first_run_defaults.hpp"
+#include "garage/object_switches.hpp"
 #include "garage/t_money.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -43,17 +44,9 @@ void MainUtility::Exit() {
     if (auto* device = runtime().service<device::Device>()) device->quit(runtime());
 }
 
-void MainUtility::SetTrue(GameObject* target) {
-    if (target) target->setActive(true);
-}
-
-void MainUtility::SetFalse(GameObject* target) {
-    if (target) target->setActive(false);
-}
-
-void MainUtility::ToggleObject(GameObject* target) {
-    if (target) target->setActive(!target->activeSelf());
-}
+void MainUtility::SetTrue(GameObject* target) { showObject(target); }
+void MainUtility::SetFalse(GameObject* target) { hideObject(target); }
+void MainUtility::ToggleObject(GameObject* target) { toggleObject(target); }
 
 void MainUtility::LoadLevel(const std::string& name) {
     setActive(Loading, true);

@@ -20,6 +20,7 @@
 #include "vehicle/show_for_input_type.hpp"
 #include "vehicle/skid_marks.hpp"
 #include "vehicle/steering_wheel.hpp"
+#include "vehicle/upgrade_loader.hpp"
 #include "vehicle/vehicle_audio.hpp"
 #include "vehicle/vehicle_controller.hpp"
 #include "vehicle/vehicle_horn.hpp"
@@ -69,6 +70,14 @@ void registerVehicleComponents(Registry& registry) {
         .state("m_currentDirection", &ExplodePartManager::m_currentDirection)
         .state("m_explodeParts", &ExplodePartManager::m_explodeParts)
         .limits([](const ExplodePartManager& m) { return m.checkLimits(); });
+
+    registry.add<UpgradeLoader>("UpgradeLoader")
+        .field("CarID", &UpgradeLoader::CarID)
+        .field("enginePower", &UpgradeLoader::enginePower)
+        .field("maxSpeed", &UpgradeLoader::maxSpeed)
+        .field("brakeUpgrade", &UpgradeLoader::brakeUpgrade)
+        .state("car", &UpgradeLoader::car)
+        .limits([](const UpgradeLoader& c) { return c.checkLimits(); });
 }
 
 void registerDrivingInputComponents(Registry& registry) {

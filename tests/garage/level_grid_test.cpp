@@ -1,6 +1,6 @@
 // The challenge level grid in the garage and the way there and back: locks, stars and best
 // times from the saved state, the confirmation that stores "LevelID", and menu -> garage ->
-// menu by button and by the back key.
+// menu by button and by the back key. The grid is the garage's challenge page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 
 std::string tile(int level) {
     const std::string n = std::to_string(level + 1);
-    return "Canvas/Grid/Tiles/Level" + (level < 9 ? "0" + n : n);
+    return "Canvas/Levels/Grid/Tiles/Level" + (level < 9 ? "0" + n : n);
 }
 
 class LevelGridTest : public ::testing::Test {
@@ -21,7 +21,12 @@ protected:
     std::string scene() { return game.query("scene").find("name")->asString(); }
     void openGarage() {
         game.act("load Menu");   // a new player's defaults, as the game starts
+        openGrid();
+    }
+    // The grid is the garage's challenge page, opened from its main page.
+    void openGrid() {
         game.act("load Garage");
+        game.act("click Canvas/Main/Controls/Levels");
     }
     test::GameSession game;
 };
@@ -40,7 +45,7 @@ TEST_F(LevelGridTest, OpenLevelsLoseTheirLockAndShowStarsAndBestTime) {
     game.act("set-pref float Seconds0 7.9");
     game.act("set-pref float Minutes2 12");
     game.act("set-pref float Seconds2 30.2");
-    game.act("load Garage");
+    openGrid();
     for (const Case& c : cases) {
         EXPECT_EQ(active(tile(c.level) + "/Lock"), c.level >= 4) << c.level;
         for (int s = 1; s <= 3; ++s)
@@ -56,7 +61,7 @@ TEST_F(LevelGridTest, OpenLevelsLoseTheirLockAndShowStarsAndBestTime) {
 TEST_F(LevelGridTest, MoreOpenLevelsThanButtonsOpensEveryButton) {
     game.act("load Menu");
     game.act("set-pref int LevelNum 41");
-    game.act("load Garage");
+    openGrid();
     for (int level : {0, 15, 29}) EXPECT_FALSE(active(tile(level) + "/Lock")) << level;
 }
 
@@ -66,7 +71,7 @@ TEST_F(LevelGridTest, ConfirmingAnOpenLevelStoresItAndLoadsTheChallengeScene) {
     EXPECT_FALSE(active("Canvas/SelectDialog")) << "after the first run only the first level is open";
 
     game.act("set-pref int LevelNum 5");
-    game.act("load Garage");
+    openGrid();
     game.act("click " + tile(3));
     EXPECT_TRUE(active("Canvas/SelectDialog"));
     game.act("click Canvas/SelectDialog/Window/Cancel");
@@ -83,7 +88,7 @@ TEST_F(LevelGridTest, ConfirmingAnOpenLevelStoresItAndLoadsTheChallengeScene) {
 TEST_F(LevelGridTest, AGridInsideALevelReloadsTheRunningScene) {
     openGarage();
     game.act("set-pref int LevelNum 3");
-    game.act("load Garage");
+    openGrid();
     game.act("set GarageManager LevelSelect.inGarage false");
     game.act("click " + tile(2));
     game.act("click Canvas/SelectDialog/Window/Play");
@@ -116,6 +121,11 @@ TEST_F(LevelGridTest, BackKeyClosesTheOpenDialogBeforeLeaving) {
     game.act("key tap Escape");
     game.act("frames 30");
     EXPECT_FALSE(active("Canvas/SelectDialog"));
+    EXPECT_EQ(scene(), "Garage");
+    game.act("key tap Escape");
+    game.act("frames 30");
+    EXPECT_FALSE(active("Canvas/Levels")) << "then the challenge page, back to the garage's main page";
+    EXPECT_TRUE(active("Canvas/Main"));
     EXPECT_EQ(scene(), "Garage");
     game.act("key tap Escape");
     game.act("frames 30");

@@ -95,7 +95,7 @@ TEST_F(NavigationTest, LeavingForAnUnknownSceneKeepsTheMenu) {
     game.act("load Menu");
     {
         test::ExpectLogError expected;
-        game.act("call MenuManager MainMenu.LoadLevel Shop");
+        game.act("call MenuManager MainMenu.LoadLevel Showroom");
         game.act("frames 2");
     }
     EXPECT_EQ(game.query("scene").find("name")->asString(), "Menu");

@@ -23,13 +23,14 @@ inline int countPixels(const render::Image& image, glm::ivec2 from, glm::ivec2 t
     return n;
 }
 
-// Runs `game` (the bayline program) in a 1280x720 window on the menu scene with these
-// console lines, then a screenshot; the data folder and files live under `folder`.
-inline render::Image screenAfter(const std::string& game, const std::filesystem::path& folder, const std::string& lines) {
+// Runs `game` (the bayline program) in a 1280x720 window (or `size`) on the menu scene with
+// these console lines, then a screenshot; the data folder and files live under `folder`.
+inline render::Image screenAfter(const std::string& game, const std::filesystem::path& folder, const std::string& lines,
+                                 const std::string& size = "1280x720") {
     const auto script = folder / "script.txt";
     const auto shot = folder / "screen.png";
     std::ofstream(script) << lines << "screenshot " << shot.string() << "\n";
-    const std::string command = game + " --windowed --size 1280x720 --scene 0 --data-dir " + (folder / "data").string() +
+    const std::string command = game + " --windowed --size " + size + " --scene 0 --data-dir " + (folder / "data").string() +
                                 " --script " + script.string() + " > " + (folder / "out.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     auto image = render::readImageFile(shot);

@@ -107,9 +107,12 @@ Value::Array obstacleCars(const LevelMap& map) {
     return out;
 }
 
+// The start pose; the spawner with the list of the player's cars is the template
+// PlayerCarSpawn, shared with free driving, so a new car is added in one file.
 Value carSpawn(const LevelMap& map) {
-    return object("CarSpawn", transform(ground(map.start.at, kCarRootHeight), map.start.heading),
-                  {component("VehicleLoader", {{"Vehicle", Value(Value::Array{Value("ChallengeCar")})}})});
+    Value spawn = object("CarSpawn", transform(ground(map.start.at, kCarRootHeight), map.start.heading));
+    spawn.set("template", Value("PlayerCarSpawn"));
+    return spawn;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Expands a parking challenge map into the template of its layout (Challenge_NN):
-//   CarSpawn      the car's start pose, with the VehicleLoader that spawns the player's car
+//   CarSpawn      the car's start pose, a PlayerCarSpawn (the VehicleLoader with the player's cars)
 //   Bay           Paint (the painted bay the manager colours), BayVolume1..4 (the four
 //                 quarters of the bay, ParkingTrigger tNum 1..4), FrontMarker and BackMarker
 //                 (TriggerFrontBack), and the yellow stop line the nose stops at

@@ -1,0 +1,29 @@
+#pragma once
+// On a car that is part of a level scene (wired to the level's panels, paint and cameras),
+// makes it drive as the car chosen in the garage: when the car is created it takes the
+// handling of the chosen car's template (engine, brakes, gears, steering, top speed, centre
+// of mass) and its upgrade loader (car number and value tables), so the chosen car's own
+// upgrades apply when it starts. The chosen car is the one a challenge would spawn: "CarID"
+// when owned, otherwise the highest-numbered owned car.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+
+namespace bayline {
+struct TemplateAsset;
+}
+
+namespace bayline::garage {
+
+class ChosenCar final : public Component {
+public:
+    std::vector<std::shared_ptr<TemplateAsset>> cars;   // car templates by car number
+
+    void awake() override;
+
+    [[nodiscard]] std::vector<std::string> checkLimits() const;
+};
+
+}  // namespace bayline::garage

@@ -21,7 +21,9 @@
 //    "checkpoints": [{"at": [x, z], "heading": 0, "width": 6}],         in route order
 //    "solution": [{"drive": "forward", "speed": 4, "to": [[x, z], ...]},
 //                 {"drive": "reverse", "to": [[x, z], ...]}],
-//    "timeLimitMinutes": 1}                                   parking challenge maps only: a timed level
+//    "timeLimitMinutes": 1,                                   parking challenge maps only: a timed level
+//    "awards": [300, 200, 100, 0]}                            challenge maps only: coins (and experience)
+//                                                             for a pass with 0, 1, 2 or 3 obstacle hits
 //
 // A parking challenge map (assets/challenges/challenge_NN.json) is the same record: its bay
 // gets the challenge's four bay volumes and its front and back markers, its parked cars
@@ -171,6 +173,7 @@ struct LevelMap {
     std::vector<MapCheckpoint> checkpoints;
     std::vector<SolutionLeg> solution;
     std::optional<float> timeLimitMinutes;   // challenge: the clock's minutes (it adds 59 seconds)
+    std::vector<int> awards;                 // challenge: coins for 0..3 hits; empty keeps the manager's own
 
     static void describeFields(FieldListOf<LevelMap> auto& f) {
         f.required("name", &LevelMap::name).field("description", &LevelMap::description);
@@ -180,6 +183,7 @@ struct LevelMap {
         f.field("kerbs", &LevelMap::kerbs).field("cars", &LevelMap::cars).field("cones", &LevelMap::cones);
         f.field("movers", &LevelMap::movers).field("checkpoints", &LevelMap::checkpoints);
         f.required("solution", &LevelMap::solution).field("timeLimitMinutes", &LevelMap::timeLimitMinutes);
+        f.field("awards", &LevelMap::awards);
     }
 };
 

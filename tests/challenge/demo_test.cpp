@@ -20,7 +20,7 @@ TEST(ChallengeDemo, PlaysTheLevelAndPrintsTheResult) {
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0], "demo: challenge 3 \"Beat the Clock\", 1 legs");
     EXPECT_TRUE(run.lines[1].starts_with("demo: challenge 3 \"Beat the Clock\": passed after ")) << run.lines[1];
-    EXPECT_NE(run.lines[1].find(", 3 stars, 0 hits, 3 coins awarded, 00:"), std::string::npos) << run.lines[1];
+    EXPECT_NE(run.lines[1].find(", 3 stars, 0 hits, 140 coins awarded, 00:"), std::string::npos) << run.lines[1];
     EXPECT_TRUE(run.lines[1].ends_with(" left")) << run.lines[1];
 }
 

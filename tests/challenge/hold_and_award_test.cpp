@@ -91,8 +91,9 @@ TEST_P(Award, FollowsTheHitsOfTheAttempt) {
     EXPECT_EQ(level.pref("TotalPassed"), 1);
 }
 
+// The coins are the level map's "awards": [100, 60, 30, 0].
 INSTANTIATE_TEST_SUITE_P(Table, Award, ::testing::Values(
-    AwardRow{0, 3, "Stars3", 3}, AwardRow{1, 2, "Stars2", 2}, AwardRow{2, 1, "Stars1", 1}, AwardRow{3, 0, nullptr, 9}),
+    AwardRow{0, 100, "Stars3", 3}, AwardRow{1, 60, "Stars2", 2}, AwardRow{2, 30, "Stars1", 1}, AwardRow{3, 0, nullptr, 9}),
     [](const auto& info) { return fmt::format("Hits{}", info.param.hits); });
 
 TEST(Award, TheFourthHitFailsOnceAndNothingCountsAfter) {

@@ -25,12 +25,12 @@ std::string runScript(const bayline::test::TempDir& data, const std::string& nam
 
 TEST(EarnBuyDrive, CoinsFromAChallengeBuyAndUpgradeTheSecondCarThatIsThenDriven) {
     bayline::test::TempDir data;
-    runScript(data, "start.txt", "load Menu\nset-pref int Coins 3405\n");
+    runScript(data, "start.txt", "load Menu\nset-pref int Coins 3268\n");
     const auto demo = bayline::test::runCommand(
         fmt::format("{} --demo --challenge --headless --level 3 --data-dir {} 2>/dev/null", BAYLINE_EXE, data.path().string()));
     ASSERT_EQ(demo.status, 0);
     const std::string out = runScript(data, "garage.txt",
-        "get-pref int Coins\n"                                   // 3408 after the challenge's 3 coins
+        "get-pref int Coins\n"                                   // 3408 after the challenge's 140 coins
         "load Garage\nframes 2\n"
         "call GarageManager VehicleSelect.NextCar\n"
         "call GarageManager VehicleSelect.BuyCar\n"

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
     BadMap{"EXTRA", R"("movers": [{"at": [0, 5], "clip": "NoSuchClip"}],)",
            "level_01.json: at movers[0].clip: expected an animation under animations/"},
     BadMap{"EXTRA", R"("checkpoints": [{"at": [0, 5], "width": 0}],)", "level_01.json: at checkpoints[0].width: expected a number above 0"},
+    BadMap{"EXTRA", R"("awards": [300, 200, 100],)", "level_01.json: at awards: expected four coin awards of 0 or more, for 0, 1, 2 and 3 hits"},
+    BadMap{"EXTRA", R"("awards": [300, 200, -1, 0],)", "level_01.json: at awards: expected four coin awards of 0 or more, for 0, 1, 2 and 3 hits"},
     BadMap{"SOLUTION", R"([{"drive": "sideways", "to": [[0, 1]]}])",
            "level_01.json: at solution[0].drive: expected one of forward, reverse"},
     BadMap{"SOLUTION", R"([{"to": [[0, 1]]}])", "level_01.json: at solution[0].drive: expected a value (the field is required)"},

@@ -79,6 +79,9 @@ Value manager(const LevelMap& map) {
         fields.emplace_back("timeLimit", Value(true));
         fields.emplace_back("minutes", num(*map.timeLimitMinutes));
     }
+    if (!map.awards.empty())
+        for (int hits = 0; hits < 4; ++hits)
+            fields.emplace_back("CollisionScore" + std::to_string(hits), Value(map.awards[hits]));
     Value m = object("Manager", Value(), {component("ParkingManager", std::move(fields))});
     m.set("tag", Value("Manager"));
     return m;

@@ -30,11 +30,18 @@ std::string clock(const levelplay::LevelMap& map) {
     return map.timeLimitMinutes ? fmt::format("{}:59", static_cast<int>(*map.timeLimitMinutes)) : "-";
 }
 
+// Coins for a pass with 0, 1, 2 and 3 hits: "300/200/100/0"; "-" where the manager keeps its own.
+std::string awards(const levelplay::LevelMap& map) {
+    std::string out;
+    for (int coins : map.awards) out += (out.empty() ? "" : "/") + std::to_string(coins);
+    return out.empty() ? "-" : out;
+}
+
 struct TableKind {
     const char* title;
     const char* source;
     const char* command;
-    bool clockColumn;
+    bool challengeColumns;   // the clock and the coin awards
 };
 
 std::string table(const std::vector<levelplay::LevelMap>& maps, const TableKind& kind) {
@@ -45,18 +52,28 @@ std::string table(const std::vector<levelplay::LevelMap>& maps, const TableKind&
         "`build/release/tools/level_builder/`); a test fails while this file differs from what the maps give.\n\n",
         kind.title, kind.source, kind.command);
     for (const auto& d : measureDefinitions()) out += fmt::format("- **{}**: {}\n", d.column, d.sentence);
-    if (kind.clockColumn) out += "- **Clock**: the count-down clock at the start, minutes:seconds; - for an untimed level.\n";
+    if (kind.challengeColumns) {
+        out += "- **Clock**: the count-down clock at the start, minutes:seconds; - for an untimed level.\n";
+        out += "- **Coins**: the coins (and experience) a pass awards with 0/1/2/3 obstacle hits.\n";
+    }
     out += "\n| Level | Name | Difficulty |";
-    for (const auto& d : measureDefinitions()) out += fmt::format(" {} |", d.column);
-    if (kind.clockColumn) out += " Clock |";
-    out += kind.clockColumn ? "\n|---:|---|---:|---|---:|---:|---:|---:|---:|---:|\n" : "\n|---:|---|---:|---|---:|---:|---:|---:|---:|\n";
+    std::string rule = "\n|---:|---|---:|";
+    for (const auto& d : measureDefinitions()) {
+        out += fmt::format(" {} |", d.column);
+        rule += d.column == std::string_view("Kind") ? "---|" : "---:|";
+    }
+    if (kind.challengeColumns) {
+        out += " Clock | Coins |";
+        rule += "---:|---:|";
+    }
+    out += rule + "\n";
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const auto& map = maps[i];
         const LevelMeasures m = measureLevel(map);
         out += fmt::format("| {} | {} | {} | {} | {:.2f} | {} | {} | {} | {:.1f} |", i + 1, cell(map.name), map.difficulty,
                            joined(m.kinds), m.bayWidth, metres(m.parallelGap), metres(m.narrowestLane), m.directionChanges,
                            m.solutionSeconds);
-        out += kind.clockColumn ? fmt::format(" {} |\n", clock(map)) : "\n";
+        out += kind.challengeColumns ? fmt::format(" {} | {} |\n", clock(map), awards(map)) : "\n";
     }
     return out;
 }

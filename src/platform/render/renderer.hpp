@@ -29,6 +29,7 @@
 #include "platform/core/result.hpp"
 #include "platform/core/service.hpp"
 #include "platform/render/image.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace bayline::render {
 
@@ -69,6 +70,10 @@ public:
     void renderCamera(Camera& camera);
     // Draws the current state again and reads the window's frame back, rows top to bottom.
     [[nodiscard]] Result<Image> captureFrame();
+
+    // What frames are drawn with now: after a drawn frame, what that frame used; before
+    // one (or detached, or headless), what the render service plans.
+    [[nodiscard]] SettingsInUse settingsInUse() const;
 
     // Uploads of run-time meshes since attaching: one each time a drawn mesh changed; 0
     // when detached.

@@ -14,17 +14,17 @@ namespace bayline::render {
 
 class Bloom final : public Component {
 public:
-    float threshold = 0.75f;   // display-space brightness where glowing starts
-    float intensity = 0.9f;
+    float threshold = 0.8f;   // display-space brightness where glowing starts
+    float intensity = 0.8f;
 };
 
 class ColorGrading final : public Component {
 public:
     float exposure = 1.05f;
-    float temperature = 0.12f;
-    float contrast = 1.18f;
-    float saturation = 1.3f;
-    float vignette = 0.35f;
+    float temperature = 0.06f;
+    float contrast = 1.12f;
+    float saturation = 1.2f;
+    float vignette = 0.3f;
 };
 
 }  // namespace bayline::render

@@ -348,6 +348,9 @@ Result<void> Backend::makeTarget(Target& t, glm::ivec2 size, int samples, int de
         t.msaaColour = makeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColour.get());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.size.x, t.size.y);
+        GLint given = samples;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+        t.drawnSamples = static_cast<int>(given);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColour.get());
         if (depthBits > 0) {
             t.msaaDepth = makeRenderbuffer();
@@ -480,7 +483,7 @@ void Backend::drawFrame(glm::ivec2 drawable) {
     inUse_ = FrameInUse{true,
                         settings.qualityLevel,
                         screen,
-                        screenOffscreen_ ? screen_.samples : 0,
+                        screenOffscreen_ && screen_.samples > 1 ? screen_.drawnSamples : 0,
                         std::max(0, settings.masterTextureLimit),
                         postDrawn && plan.bloom,
                         postDrawn && plan.colorGrading};

@@ -79,6 +79,7 @@ struct GpuTexture {
 struct Target {
     glm::ivec2 size{0};
     int samples = 0;
+    int drawnSamples = 0;   // what the driver gave for `samples` (it may round up)
     int depthBits = 24;
     bool colourTexture = false;
     Framebuffer fbo;

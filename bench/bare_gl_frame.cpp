@@ -310,7 +310,7 @@ void BareGlFrame::drawFlat() {
     }
 }
 
-void BareGlFrame::draw() {
+void BareGlFrame::draw(unsigned resolveInto) {
     glDisable(GL_SCISSOR_TEST);
     if (scene_.shadowMapSize > 0) drawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -324,7 +324,7 @@ void BareGlFrame::draw() {
     glBindVertexArray(0);
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveInto);
         glBlitFramebuffer(0, 0, scene_.size.x, scene_.size.y, 0, 0, scene_.size.x, scene_.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -29,8 +29,9 @@ public:
     BareGlFrame(const BareGlFrame&) = delete;
     BareGlFrame& operator=(const BareGlFrame&) = delete;
 
-    // Draws one frame into the window's back buffer (no finish, no swap).
-    void draw();
+    // Draws one frame into the window's back buffer (no finish, no swap); with samples, the
+    // multisampled frame is resolved into `resolveInto` instead when it is given.
+    void draw(unsigned resolveInto = 0);
 
 private:
     struct Mesh {

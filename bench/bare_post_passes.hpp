@@ -1,8 +1,9 @@
 #pragma once
-// A bare GL program running the game's image effects over the window's frame: the frame
-// is copied into a texture, then the bloom's bright pass at quarter size, two rounds of
-// blur across and down, and the composite with the colour grade into a frame that is
-// blitted back to the window. The game's GLSL text and the same targets as the renderer's.
+// A bare GL program running the game's image effects over a frame resolved into its frame
+// texture (frameTarget()), as the renderer resolves the screen's frame: the bloom's bright
+// pass at quarter size, two rounds of blur across and down, and the composite with the
+// colour grade into a frame that is blitted to the window. The game's GLSL text and the
+// same targets as the renderer's.
 namespace bayline::bench {
 
 // The effects' values, taken from the game's components.
@@ -18,7 +19,8 @@ public:
     BarePostPasses(const BarePostPasses&) = delete;
     BarePostPasses& operator=(const BarePostPasses&) = delete;
 
-    // Runs the passes over what the window's back buffer holds now.
+    // The framebuffer a multisampled frame is resolved into before run().
+    [[nodiscard]] unsigned frameTarget() const { return frame_.fbo; }
     void run();
 
 private:

@@ -196,7 +196,7 @@ void BM_ImageEffects(benchmark::State& state) {
                                 grading.vignette});
     auto bareFrame = [&] { bare.draw(); };
     auto bareWithEffects = [&] {
-        bare.draw();
+        bare.draw(post.frameTarget());   // 4x: the resolve lands in the effects' input, as the renderer's does
         post.run();
     };
     effects(false);

@@ -176,6 +176,33 @@ TEST_F(SettingsTest, ChoosingAnOptionStoresItAndApplies) {
     EXPECT_TRUE(use.find("fullScreen")->asBool()) << "a headless run keeps no window, so full screen is taken";
 }
 
+TEST_F(SettingsTest, TheAmbientSoundFollowsItsSwitchAndTheStore) {
+    const std::string playing = "get SettingsCorner/Ambience AudioSource.isPlaying";
+    {
+        auto game = launch();
+        game->act("load Menu");
+        game->act("frames 1");
+        EXPECT_TRUE(game->query(playing).asBool()) << "on by the first-run defaults";
+        openPanel(*game);
+        game->act(std::string("click ") + kSwitches + "AmbientSound/Switch");
+        EXPECT_FALSE(game->query(playing).asBool());
+        EXPECT_EQ(game->query("get-pref int AmbientSound").asNumber(), 0);
+    }
+    auto game = launch();
+    game->act("load Garage");
+    game->act("frames 1");
+    EXPECT_FALSE(game->query(playing).asBool());
+}
+
+TEST_F(SettingsTest, TheAverageFrameRateLabelCountsSinceTheStart) {
+    auto game = launch();
+    game->act("load Menu");
+    openPanel(*game);
+    game->act("frames 60");
+    const std::string shown = game->query("get SettingsCorner/GraphicsPanel/Window/AverageRate Text.text").asString();
+    EXPECT_TRUE(shown == "60 FPS" || shown == "59 FPS") << shown << ": the console's frames last 1/60 s";
+}
+
 // "ShowFPS" gives one readout however often it is applied: scene loads, restarts, the panel
 // opening again, the switch going off and on.
 TEST_F(SettingsTest, TheFrameTimeReadoutIsNeverDoubled) {

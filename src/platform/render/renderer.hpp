@@ -5,7 +5,9 @@
 //
 // A frame: cameras that draw into render textures first, then the screen's cameras in
 // rising depth (each into its viewport rect, showing the layers of its culling mask,
-// cleared as its clear flags say), then the UI canvases and immediate-mode labels on top.
+// cleared as its clear flags say), then the image effects the screen's cameras carry
+// (bloom, colour grading: image_effects.hpp) over what they drew, then the UI canvases and
+// immediate-mode labels on top.
 // The scene is drawn at the render service's screen size (the game's resolution) with its
 // anti-aliasing, and stretched to the window when the two differ.
 //

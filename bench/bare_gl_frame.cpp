@@ -44,7 +44,11 @@ GLuint compile(GLenum stage, const std::string& body) {
     return s;
 }
 
-GLuint link(const std::string& vertex, const std::string& fragment) {
+void set(GLint location, glm::vec3 v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
+
+}  // namespace
+
+unsigned linkBareProgram(const std::string& vertex, const std::string& fragment) {
     const GLuint program = glCreateProgram();
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
     glAttachShader(program, vs);
@@ -54,10 +58,6 @@ GLuint link(const std::string& vertex, const std::string& fragment) {
     glDeleteShader(fs);
     return program;
 }
-
-void set(GLint location, glm::vec3 v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
-
-}  // namespace
 
 BareGlFrame::BareGlFrame(const BareScene& scene, Look look, int samples) : scene_(scene), look_(look), samples_(samples) {
     for (const BareMesh& data : scene.meshes) {
@@ -93,7 +93,7 @@ BareGlFrame::BareGlFrame(const BareScene& scene, Look look, int samples) : scene
     }
 
     if (look == Look::Game) {
-        skyProgram_ = link(shaders::kSkyVertex, shaders::kSkyFragment);
+        skyProgram_ = linkBareProgram(shaders::kSkyVertex, shaders::kSkyFragment);
         glUseProgram(skyProgram_);
         glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(scene.viewProj)));
         set(glGetUniformLocation(skyProgram_, "uSunDir"), scene.sunDir);
@@ -103,7 +103,7 @@ BareGlFrame::BareGlFrame(const BareScene& scene, Look look, int samples) : scene
         set(glGetUniformLocation(skyProgram_, "uGroundColor"), scene.ground);
         glGenVertexArrays(1, &emptyVao_);
     } else {
-        flatProgram_ = link(kFlatVertex, kFlatFragment);
+        flatProgram_ = linkBareProgram(kFlatVertex, kFlatFragment);
         flatMvp_ = glGetUniformLocation(flatProgram_, "uMvp");
         flatNormal_ = glGetUniformLocation(flatProgram_, "uNormal");
         flatColour_ = glGetUniformLocation(flatProgram_, "uColor");
@@ -125,7 +125,7 @@ BareGlFrame::BareGlFrame(const BareScene& scene, Look look, int samples) : scene
         const GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        depthProgram_ = link(shaders::kDepthVertex, shaders::kDepthFragment);
+        depthProgram_ = linkBareProgram(shaders::kDepthVertex, shaders::kDepthFragment);
         depthModel_ = glGetUniformLocation(depthProgram_, "uModel");
         glUseProgram(depthProgram_);
         glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(scene.lightViewProj));
@@ -179,7 +179,7 @@ BareGlFrame::Lit& BareGlFrame::litFor(const BareDraw& d) {
     const std::string defines = "#define SHADOW_MODE " + std::to_string(d.shadowMode) + "\n#define UNLIT " + (d.unlit ? "1" : "0") +
                                 "\n#define MAIN_TEX " + (d.texture >= 0 ? "1" : "0") + "\n#define REFLECTION_TEX 0\n#define POINT_LIGHTS " +
                                 (d.pointCount > 0 ? "1" : "0") + "\n";
-    const GLuint p = l.program = link(shaders::kLitVertex, defines + shaders::kLitFragment);
+    const GLuint p = l.program = linkBareProgram(shaders::kLitVertex, defines + shaders::kLitFragment);
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     l.model = at("uModel");
     l.normalMatrix = at("uNormalMatrix");
@@ -310,7 +310,7 @@ void BareGlFrame::drawFlat() {
     }
 }
 
-void BareGlFrame::draw() {
+void BareGlFrame::draw(unsigned resolveInto) {
     glDisable(GL_SCISSOR_TEST);
     if (scene_.shadowMapSize > 0) drawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -324,7 +324,7 @@ void BareGlFrame::draw() {
     glBindVertexArray(0);
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveInto);
         glBlitFramebuffer(0, 0, scene_.size.x, scene_.size.y, 0, 0, scene_.size.x, scene_.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -9,11 +9,16 @@
 //
 // Both draw the depth-only shadow pass when the scene has a shadow map, and with samples
 // draw into a multisampled framebuffer resolved into the window.
+#include <string>
 #include <vector>
 
 #include "bare_scene.hpp"
 
 namespace bayline::bench {
+
+// A program from the game's GLSL text (written for 3.30 core), with the version line put
+// in front; a shader that does not compile is reported on stderr.
+[[nodiscard]] unsigned linkBareProgram(const std::string& vertex, const std::string& fragment);
 
 class BareGlFrame {
 public:
@@ -24,8 +29,9 @@ public:
     BareGlFrame(const BareGlFrame&) = delete;
     BareGlFrame& operator=(const BareGlFrame&) = delete;
 
-    // Draws one frame into the window's back buffer (no finish, no swap).
-    void draw();
+    // Draws one frame into the window's back buffer (no finish, no swap); with samples, the
+    // multisampled frame is resolved into `resolveInto` instead when it is given.
+    void draw(unsigned resolveInto = 0);
 
 private:
     struct Mesh {

@@ -23,13 +23,16 @@
 #include <memory>
 
 #include "bare_gl_frame.hpp"
+#include "bare_post_passes.hpp"
 #include "bare_scene.hpp"
 #include "game_modules.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/app/window_sdl.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/image.hpp"
+#include "platform/render/image_effects.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/render/renderer.hpp"
 #include "ratio_report.hpp"
@@ -90,12 +93,12 @@ double differingPixels(const render::Image& a, const render::Image& b) {
 
 // Draws one frame each way and compares them: the two sides must draw the same picture,
 // but for the game's UI on top. BAYLINE_RENDER_BENCH_SHOTS=DIR keeps the frames as PNGs.
-double compareFrames(const std::function<void()>& engineFrame, bench::BareGlFrame& bare, const std::string& setting) {
+double compareFrames(const std::function<void()>& engineFrame, const std::function<void()>& bareFrame, const std::string& setting) {
     engineFrame();
     glFinish();
     const render::Image engine = readBackBuffer();
     game->window->swap();
-    bare.draw();
+    bareFrame();
     glFinish();
     const render::Image bareImage = readBackBuffer();
     game->window->swap();
@@ -130,7 +133,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     timeBatch(bareGameFrame);
     timeBatch(bareFlatFrame);
     state.counters["differing_px_%"] =
-        compareFrames(engineFrame, bareGame, "aa" + std::to_string(state.range(0)) + "-q" + std::to_string(state.range(1)));
+        compareFrames(engineFrame, bareGameFrame, "aa" + std::to_string(state.range(0)) + "-q" + std::to_string(state.range(1)));
 
     double engine = 0.0, bareGameTime = 0.0, bareFlatTime = 0.0;
     long frames = 0;
@@ -157,6 +160,75 @@ BENCHMARK(BM_DrawnFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The image effects as played (4x AA, quality 2): the game's frame with bloom and colour
+// grading on its camera against the bare program's frame followed by the same passes
+// (bare_post_passes.hpp), each also drawn without the effects, so the passes' own cost on
+// either side is the difference.
+void BM_ImageEffects(benchmark::State& state) {
+    Runtime& runtime = game->host->runtime();
+    auto& settings = runtime.service<render::RenderSystem>()->settings();
+    const render::RenderSettings saved = settings;
+    settings.antiAliasing = 4;
+    settings.qualityLevel = 2;
+    render::Camera* camera = render::Camera::main(runtime);
+    if (!camera) {
+        state.SkipWithError("the level scene has no main camera");
+        return;
+    }
+    auto& bloom = camera->gameObject().addComponent<render::Bloom>();
+    auto& grading = camera->gameObject().addComponent<render::ColorGrading>();
+    auto effects = [&](bool on) {
+        bloom.setEnabled(on);
+        grading.setEnabled(on);
+    };
+    auto engineFrame = [] { game->host->fixedFrame(); };
+    bench::BareScene scene;
+    if (const std::string error = bench::captureBareScene(runtime, kSize, settings.qualityLevel, settings.pixelLightCount, scene);
+        !error.empty()) {
+        state.SkipWithError(error.c_str());
+        settings = saved;
+        return;
+    }
+    bench::BareGlFrame bare(scene, bench::BareGlFrame::Look::Game, settings.antiAliasing);
+    bench::BarePostPasses post(kSize.x, kSize.y,
+                               {bloom.threshold, bloom.intensity, grading.exposure, grading.temperature, grading.contrast, grading.saturation,
+                                grading.vignette});
+    auto bareFrame = [&] { bare.draw(); };
+    auto bareWithEffects = [&] {
+        bare.draw(post.frameTarget());   // 4x: the resolve lands in the effects' input, as the renderer's does
+        post.run();
+    };
+    effects(false);
+    timeBatch(engineFrame);
+    effects(true);
+    timeBatch(engineFrame);
+    timeBatch(bareFrame);
+    timeBatch(bareWithEffects);
+    state.counters["differing_px_%"] = compareFrames(engineFrame, bareWithEffects, "effects");
+
+    double engineOn = 0.0, engineOff = 0.0, bareOn = 0.0, bareOff = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        effects(true);
+        engineOn += timeBatch(engineFrame);
+        effects(false);
+        engineOff += timeBatch(engineFrame);
+        bareOn += timeBatch(bareWithEffects);
+        bareOff += timeBatch(bareFrame);
+        frames += kFramesPerBatch;
+    }
+    const double usPerFrame = 1e6 / static_cast<double>(std::max(frames, 1L));
+    state.counters["engine_us"] = engineOn * usPerFrame;
+    state.counters["bare_us"] = bareOn * usPerFrame;
+    state.counters["engine_effects_us"] = (engineOn - engineOff) * usPerFrame;
+    state.counters["bare_effects_us"] = (bareOn - bareOff) * usPerFrame;
+    runtime.destroy(bloom);
+    runtime.destroy(grading);
+    settings = saved;
+}
+
+BENCHMARK(BM_ImageEffects)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 
@@ -212,6 +284,9 @@ int main(int argc, char** argv) {
     for (const Setting& s : settings)
         ratios.push_back({std::string("cost of the look, no target: drawn frame") + s.shortName + " / bare GL, flat shader", s.run, "engine_us",
                           "bare_flat_us", kInformation});
+    const char* effectsRun = "BM_ImageEffects/min_time:2.000/real_time";
+    ratios.push_back({"drawn frame with bloom and colour grading / bare GL, same passes", effectsRun, "engine_us", "bare_us", 1.5});
+    ratios.push_back({"bloom and colour-grading passes alone / the bare GL passes", effectsRun, "engine_effects_us", "bare_effects_us", 1.5});
     bench::RatioReporter reporter({}, std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

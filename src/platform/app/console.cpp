@@ -11,6 +11,8 @@
 #include "platform/core/parse_number.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace bayline::app {
 namespace {
@@ -374,6 +376,23 @@ void Console::registerBuiltins() {
 
     addCommand("frame-count", [this](const std::vector<std::string>&) -> Result<Value> {
         return Value(static_cast<std::int64_t>(runtime_.time().frameCount));
+    }, true);
+
+    addCommand("render-settings", [this](const std::vector<std::string>&) -> Result<Value> {
+        render::SettingsInUse use;
+        if (const auto* renderer = runtime_.service<render::Renderer>()) use = renderer->settingsInUse();
+        else if (const auto* system = runtime_.service<render::RenderSystem>()) use = render::settingsPlanned(system->plan(runtime_));
+        else return Error{"no render service in this run"};
+        Value::Object o;
+        o.emplace_back("quality", Value(use.qualityLevel));
+        o.emplace_back("resolution", Value(Value::Array{Value(use.resolution.x), Value(use.resolution.y)}));
+        o.emplace_back("fullScreen", Value(use.fullScreen));
+        o.emplace_back("antiAliasing", Value(use.antiAliasing));
+        o.emplace_back("textureLimit", Value(use.textureLimit));
+        o.emplace_back("vSync", Value(use.vSyncCount));
+        o.emplace_back("bloom", Value(use.bloom));
+        o.emplace_back("colorGrading", Value(use.colorGrading));
+        return Value(std::move(o));
     }, true);
     registerInputCommands();
 }

@@ -21,6 +21,10 @@ void StoreJournal::touch(std::string_view key) const {
     if (onFirstTouch_) onFirstTouch_(at->first, at->second);
 }
 
+bool StoreJournal::contains(std::string_view key) const {
+    touch(key);
+    return inner_.contains(key);
+}
 std::int32_t StoreJournal::getInt(std::string_view key) const {
     touch(key);
     return inner_.getInt(key);

@@ -42,6 +42,7 @@ public:
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     void deleteAll() override;
+    [[nodiscard]] bool contains(std::string_view key) const override;
 
     // Every key touched so far, with the value it had at first touch.
     [[nodiscard]] const std::map<std::string, StoredValue, std::less<>>& firstValues() const { return first_; }
@@ -69,6 +70,7 @@ public:
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     void deleteAll() override { values_.clear(); }
+    [[nodiscard]] bool contains(std::string_view key) const override { return find(key) != nullptr; }
 
 private:
     [[nodiscard]] const StoredValue* find(std::string_view key) const;

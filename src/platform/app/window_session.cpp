@@ -92,6 +92,8 @@ void WindowSession::redraw() {
 // starts at the window's size (the whole display when full screen).
 void WindowSession::startScreen() {
     const glm::ivec2 drawable = window_->drawableSize();
+    // A desktop started windowed stays a window whatever resolution the game picks.
+    if (system_) system_->setKeepWindow(options_.windowed && !options_.fullscreen);
     if (system_) system_->setResolution(drawable.x, drawable.y, window_->fullscreen());
     windowResized();
 }

@@ -18,6 +18,11 @@ public:
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual void deleteAll() = 0;
+    // Whether the key holds a value at all. Stores that cannot tell answer whether it reads
+    // as anything but zero.
+    [[nodiscard]] virtual bool contains(std::string_view key) const {
+        return getInt(key) != 0 || getFloat(key) != 0.0f || !getString(key).empty();
+    }
 };
 
 }  // namespace bayline

@@ -348,6 +348,9 @@ Result<void> Backend::makeTarget(Target& t, glm::ivec2 size, int samples, int de
         t.msaaColour = makeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColour.get());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.size.x, t.size.y);
+        GLint given = samples;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+        t.drawnSamples = static_cast<int>(given);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColour.get());
         if (depthBits > 0) {
             t.msaaDepth = makeRenderbuffer();
@@ -387,28 +390,26 @@ Target* Backend::renderTextureTarget(const std::shared_ptr<RenderTexture>& textu
     return &entry.target;
 }
 
-void Backend::prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples) {
+void Backend::prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples, bool withTexture) {
     screenSize_ = screen;
-    screenOffscreen_ = samples > 1 || screen != drawable;
+    screenOffscreen_ = samples > 1 || screen != drawable || withTexture;
     if (!screenOffscreen_) {
         screen_ = Target{};
         return;
     }
-    if (screen_.size != screen || screen_.samples != samples || !screen_.fbo) {
-        if (auto r = makeTarget(screen_, screen, samples, 24, false); !r) {
+    if (screen_.size != screen || screen_.samples != samples || screen_.colourTexture != withTexture || !screen_.fbo) {
+        if (auto r = makeTarget(screen_, screen, samples, 24, withTexture); !r) {
             log::error("render", "{}; drawing without anti-aliasing", r.error());
-            if (samples > 1 && makeTarget(screen_, screen, 0, 24, false)) return;
+            if (samples > 1 && makeTarget(screen_, screen, 0, 24, withTexture)) return;
             screenOffscreen_ = false;
             screen_ = Target{};
         }
     }
 }
 
-void Backend::present(glm::ivec2 drawable) {
+void Backend::present(unsigned source, int sourceSamples, glm::ivec2 s, glm::ivec2 drawable) {
     if (!screenOffscreen_) return;
-    const glm::ivec2 s = screen_.size;
-    GLuint source = screen_.drawFramebuffer();
-    if (screen_.samples > 1 && (isEs() || s != drawable)) {
+    if (sourceSamples > 1 && (isEs() || s != drawable)) {
         // GL ES resolves multisampled pixels only into a framebuffer of the same format.
         resolve(screen_);
         source = screen_.fbo.get();
@@ -432,8 +433,9 @@ void Backend::sweepCaches() {
 void Backend::drawFrame(glm::ivec2 drawable) {
     ++frame_;
     system_ = runtime_.service<RenderSystem>();
-    const RenderSettings settings = system_ ? system_->settings() : RenderSettings{};
-    const glm::ivec2 screen = system_ ? system_->screenSize() : drawable;
+    const FramePlan plan = system_ ? system_->plan(runtime_) : FramePlan{RenderSettings{}, drawable};
+    const RenderSettings& settings = plan.settings;
+    const glm::ivec2 screen = plan.screen;
     pixelLights_ = std::clamp(settings.pixelLightCount, 0, 4);
 
     std::vector<Camera*> cameras;
@@ -460,7 +462,8 @@ void Backend::drawFrame(glm::ivec2 drawable) {
                 resolve(*t);
             }
 
-    prepareScreen(screen, drawable, clampSamples(settings.antiAliasing));
+    const bool effects = (plan.bloom || plan.colorGrading) && postReady(screen);
+    prepareScreen(screen, drawable, clampSamples(settings.antiAliasing), effects);
     const GLuint screenFbo = screenOffscreen_ ? screen_.drawFramebuffer() : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     glViewport(0, 0, screen.x, screen.y);
@@ -471,9 +474,19 @@ void Backend::drawFrame(glm::ivec2 drawable) {
     for (Camera* c : cameras)
         if (!c->targetTexture) drawCamera(*c, screenFbo, screen);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+    const bool postDrawn = effects && screen_.colourTexture;
+    const GLuint uiFbo = postDrawn ? runImageEffects(plan) : screenFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo);
     drawUi(screen);
-    present(drawable);
+    if (postDrawn) present(post_.fbo.get(), 0, post_.size, drawable);
+    else present(screen_.drawFramebuffer(), screen_.samples, screen_.size, drawable);
+    inUse_ = FrameInUse{true,
+                        settings.qualityLevel,
+                        screen,
+                        screenOffscreen_ && screen_.samples > 1 ? screen_.drawnSamples : 0,
+                        std::max(0, settings.masterTextureLimit),
+                        postDrawn && plan.bloom,
+                        postDrawn && plan.colorGrading};
     if (frame_ % 120 == 0) sweepCaches();
 }
 

@@ -6,6 +6,7 @@
 // gl_scene_pass.cpp  lights, the sun's shadow map, the sky and each camera's meshes
 // gl_ui_pass.cpp     canvases (images, text) and immediate-mode labels
 // gl_material_state.cpp  a material's shader inputs, worked out again only when it changes
+// gl_post_pass.cpp   the image effects (bloom, colour grading) over the drawn frame
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/render/image.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_data.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace bayline {
 class Runtime;
@@ -77,6 +79,7 @@ struct GpuTexture {
 struct Target {
     glm::ivec2 size{0};
     int samples = 0;
+    int drawnSamples = 0;   // what the driver gave for `samples` (it may round up)
     int depthBits = 24;
     bool colourTexture = false;
     Framebuffer fbo;
@@ -199,6 +202,32 @@ struct UiProgram {
     bool failed = false;    // did not build; the full variant stands in
 };
 
+struct BloomBrightProgram {
+    Program program;
+    int source = -1, texel = -1, threshold = -1;
+};
+
+struct BloomBlurProgram {
+    Program program;
+    int source = -1, direction = -1;
+};
+
+struct PostCompositeProgram {
+    Program program;
+    int scene = -1, bloom = -1, bloomIntensity = -1, exposure = -1, temperature = -1, contrast = -1, saturation = -1, vignette = -1;
+};
+
+// What the last frame was drawn with, as far as the GL context allowed what was asked.
+struct FrameInUse {
+    bool drawn = false;          // false until a frame has been drawn
+    int qualityLevel = 0;
+    glm::ivec2 screen{0};
+    int samples = 0;             // multisampling of the screen's frame: 0 (off), 2, 4 or 8
+    int textureLimit = 0;
+    bool bloom = false;
+    bool colorGrading = false;
+};
+
 // One quad of the UI pass: its vertices sit in the pass's batch from `first` on, drawn
 // in order once the pass has gathered them all (one upload: a software rasteriser waits
 // for its queued drawing before a buffer it reads can be overwritten).
@@ -234,6 +263,7 @@ public:
 
     void drawFrame(glm::ivec2 drawable);
     void drawSingleCamera(Camera& camera);
+    [[nodiscard]] const FrameInUse& inUse() const { return inUse_; }
     [[nodiscard]] Result<Image> readFrame(glm::ivec2 drawable);
     // Uploads of run-time meshes so far: one per change of a mesh that is drawn.
     [[nodiscard]] long runtimeMeshUploads() const { return runtimeMeshUploads_; }
@@ -256,8 +286,9 @@ private:
     [[nodiscard]] const GpuMesh& runtimeMeshFor(const std::shared_ptr<const RuntimeMesh>& mesh);
     void uploadRuntimeMesh(GpuMesh& gpu, const RuntimeMesh& mesh);
     Result<void> makeTarget(Target& target, glm::ivec2 size, int samples, int depthBits, bool colourTexture);
-    void prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples);
-    void present(glm::ivec2 drawable);
+    // withTexture: the frame is drawn into a texture that post passes can read.
+    void prepareScreen(glm::ivec2 screen, glm::ivec2 drawable, int samples, bool withTexture);
+    void present(unsigned source, int sourceSamples, glm::ivec2 size, glm::ivec2 drawable);
     void sweepCaches();
     [[nodiscard]] int clampSamples(int wanted) const;
 
@@ -277,6 +308,12 @@ private:
     [[nodiscard]] const MaterialState& upToDate(const MaterialState& state);
     [[nodiscard]] ObjectLights objectLights(const DrawItem& item) const;
     void setObjectLights(const LitProgram& p, const ObjectLights& lights);
+
+    // gl_post_pass.cpp
+    // Runs the plan's effects over the resolved screen frame into the post target and
+    // returns the framebuffer the UI draws into next (the screen's own if they cannot run).
+    unsigned runImageEffects(const FramePlan& plan);
+    [[nodiscard]] bool postReady(glm::ivec2 screen);
 
     // gl_ui_pass.cpp
     void drawUi(glm::ivec2 screen);
@@ -330,7 +367,15 @@ private:
     std::map<std::string, std::shared_ptr<render::Texture>> sprites_;   // null: failed, reported
     std::unordered_map<std::string, TextTexture> texts_;
 
-    Target screen_;                 // offscreen frame when multisampled or scaled
+    Target screen_;                 // offscreen frame when multisampled, scaled or post-processed
+    FrameInUse inUse_;
+    Target post_;                   // the frame after the image effects; the UI goes on top
+    Target bloomA_, bloomB_;        // quarter-size glow, ping-ponged by the blur
+    BloomBrightProgram bloomBright_;
+    BloomBlurProgram bloomBlur_;
+    PostCompositeProgram composite_[4];   // [grading * 2 + bloom]
+    bool postBuilt_ = false;
+    bool postFailed_ = false;       // the effects' programs did not build: frames go without
     bool screenOffscreen_ = false;
     glm::ivec2 screenSize_{0};
 

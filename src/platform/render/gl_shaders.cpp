@@ -304,4 +304,82 @@ void main() {
 }
 )";
 
+// One triangle over the whole target, with texture coordinates 0..1 across it.
+const char* const kPostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Bright pass at quarter size: four bilinear taps cover the 4x4 source pixels under each
+// target pixel; what lies above the threshold (with a soft knee) is kept.
+const char* const kBloomBrightFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uTexel;       // one source pixel in texture units
+uniform float uThreshold;
+void main() {
+    vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
+             texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float bright = max(c.r, max(c.g, c.b));
+    const float knee = 0.2;
+    float soft = clamp(bright - uThreshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee);
+    float kept = max(soft, bright - uThreshold) / max(bright, 1e-4);
+    fragColor = vec4(c * kept, 1.0);
+}
+)";
+
+// Nine-tap Gaussian along uDirection (one pixel, in texture units) from five bilinear taps.
+const char* const kBloomBlurFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uDirection;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+    vec2 near = uDirection * 1.3846154;
+    vec2 far = uDirection * 3.2307692;
+    c += (texture(uSource, vUv + near).rgb + texture(uSource, vUv - near).rgb) * 0.3162162;
+    c += (texture(uSource, vUv + far).rgb + texture(uSource, vUv - far).rgb) * 0.0702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The frame with its effects: the glow screened on top (so it brightens without clipping),
+// then the grade. BLOOM and GRADING are defined in front.
+const char* const kPostCompositeFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform float uExposure;
+uniform float uTemperature;
+uniform float uContrast;
+uniform float uSaturation;
+uniform float uVignette;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+#if BLOOM
+    vec3 glow = clamp(texture(uBloom, vUv).rgb * uBloomIntensity, 0.0, 1.0);
+    c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - glow);
+#endif
+#if GRADING
+    c *= uExposure * vec3(1.0 + uTemperature, 1.0, 1.0 - uTemperature);
+    c = (c - vec3(0.5)) * uContrast + vec3(0.5);
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, uSaturation);
+    vec2 d = vUv - vec2(0.5);
+    c *= 1.0 - uVignette * smoothstep(0.1, 0.5, dot(d, d) * 2.0);
+#endif
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
 }  // namespace bayline::render::gl::shaders

@@ -11,5 +11,10 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// The image effects' passes over the drawn frame (image_effects.hpp).
+extern const char* const kPostVertex;
+extern const char* const kBloomBrightFragment;
+extern const char* const kBloomBlurFragment;
+extern const char* const kPostCompositeFragment;
 
 }  // namespace bayline::render::gl::shaders

@@ -3,6 +3,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/image_effects.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -42,6 +43,13 @@ void registerRenderComponents(Registry& registry) {
         .field("clearFlags", &Camera::clearFlags)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("targetTexture", &Camera::targetTexture);
+    registry.add<Bloom>("Bloom").field("threshold", &Bloom::threshold).field("intensity", &Bloom::intensity);
+    registry.add<ColorGrading>("ColorGrading")
+        .field("exposure", &ColorGrading::exposure)
+        .field("temperature", &ColorGrading::temperature)
+        .field("contrast", &ColorGrading::contrast)
+        .field("saturation", &ColorGrading::saturation)
+        .field("vignette", &ColorGrading::vignette);
 }
 
 void addRenderLoaders(Assets& assets) {

@@ -12,7 +12,9 @@
 
 namespace bayline::render {
 
+class Bloom;
 class Camera;
+class ColorGrading;
 
 struct RenderSettings {
     int qualityLevel = 2;
@@ -22,6 +24,31 @@ struct RenderSettings {
     int pixelLightCount = 4;       // point lights drawn per object
 };
 
+// What a frame is drawn with: the settings, the screen, and the image effects carried by
+// the screen's cameras (the first enabled one of each kind; null when none).
+struct FramePlan {
+    RenderSettings settings;
+    glm::ivec2 screen{0};
+    bool fullScreen = false;
+    const Bloom* bloom = nullptr;
+    const ColorGrading* colorGrading = nullptr;
+};
+
+// What frames are drawn with now, for the console: the plan itself until a renderer with a
+// GL context has drawn, then what its context allowed (the multisample count it got, the
+// effects it could run).
+struct SettingsInUse {
+    int qualityLevel = 0;
+    glm::ivec2 resolution{0};
+    bool fullScreen = false;
+    int antiAliasing = 0;      // 0 (off), 2, 4 or 8
+    int textureLimit = 0;
+    int vSyncCount = 0;
+    bool bloom = false;
+    bool colorGrading = false;
+};
+[[nodiscard]] SettingsInUse settingsPlanned(const FramePlan& plan);
+
 class RenderSystem final : public Service {
 public:
     static constexpr glm::ivec2 kDefaultScreen{1280, 720};
@@ -29,11 +56,15 @@ public:
     [[nodiscard]] glm::ivec2 screenSize() const { return screen_; }
     [[nodiscard]] bool fullScreen() const { return fullScreen_; }
     // A requested resolution; the window follows it where there is one. Sizes below one
-    // pixel are refused (kept as they were).
+    // pixel are refused (kept as they were). While the window is kept (a desktop started
+    // windowed) a full-screen request only sizes the window: fullScreen() stays false.
     void setResolution(int width, int height, bool fullScreen);
+    void setKeepWindow(bool keep) { keepWindow_ = keep; }
 
     [[nodiscard]] RenderSettings& settings() { return settings_; }
     [[nodiscard]] const RenderSettings& settings() const { return settings_; }
+
+    [[nodiscard]] FramePlan plan(const Runtime& runtime) const;
 
     // Enabled cameras on active objects, lowest depth first (ties keep scene order).
     [[nodiscard]] std::vector<Camera*> cameras(const Runtime& runtime) const;
@@ -45,6 +76,7 @@ public:
 private:
     glm::ivec2 screen_ = kDefaultScreen;
     bool fullScreen_ = false;
+    bool keepWindow_ = false;
     RenderSettings settings_;
     Ref<Camera> current_;
 };

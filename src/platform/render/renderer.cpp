@@ -26,6 +26,21 @@ std::string Renderer::contextDescription() const { return backend_ ? backend_->d
 
 long Renderer::runtimeMeshUploads() const { return backend_ ? backend_->runtimeMeshUploads() : 0; }
 
+SettingsInUse Renderer::settingsInUse() const {
+    const auto* system = runtime_.service<RenderSystem>();
+    SettingsInUse use = system ? settingsPlanned(system->plan(runtime_)) : SettingsInUse{};
+    if (backend_ && backend_->inUse().drawn) {
+        const gl::FrameInUse& drawn = backend_->inUse();
+        use.qualityLevel = drawn.qualityLevel;
+        use.resolution = drawn.screen;
+        use.antiAliasing = drawn.samples;
+        use.textureLimit = drawn.textureLimit;
+        use.bloom = drawn.bloom;
+        use.colorGrading = drawn.colorGrading;
+    }
+    return use;
+}
+
 void Renderer::setDrawableSize(glm::ivec2 pixels) { drawable_ = glm::max(pixels, glm::ivec2(1)); }
 
 void Renderer::render(Runtime&) {

@@ -5,7 +5,9 @@
 //
 // A frame: cameras that draw into render textures first, then the screen's cameras in
 // rising depth (each into its viewport rect, showing the layers of its culling mask,
-// cleared as its clear flags say), then the UI canvases and immediate-mode labels on top.
+// cleared as its clear flags say), then the image effects the screen's cameras carry
+// (bloom, colour grading: image_effects.hpp) over what they drew, then the UI canvases and
+// immediate-mode labels on top.
 // The scene is drawn at the render service's screen size (the game's resolution) with its
 // anti-aliasing, and stretched to the window when the two differ.
 //
@@ -29,6 +31,7 @@
 #include "platform/core/result.hpp"
 #include "platform/core/service.hpp"
 #include "platform/render/image.hpp"
+#include "platform/render/render_system.hpp"
 
 namespace bayline::render {
 
@@ -69,6 +72,10 @@ public:
     void renderCamera(Camera& camera);
     // Draws the current state again and reads the window's frame back, rows top to bottom.
     [[nodiscard]] Result<Image> captureFrame();
+
+    // What frames are drawn with now: after a drawn frame, what that frame used; before
+    // one (or detached, or headless), what the render service plans.
+    [[nodiscard]] SettingsInUse settingsInUse() const;
 
     // Uploads of run-time meshes since attaching: one each time a drawn mesh changed; 0
     // when detached.

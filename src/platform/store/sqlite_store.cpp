@@ -505,6 +505,7 @@ struct SqliteStore::Impl {
         retryUnsaved("delete every key");
     }
 
+    [[nodiscard]] bool contains(std::string_view key) const { return values_.find(key) != values_.end(); }
     template <typename T>
     [[nodiscard]] T get(std::string_view key) const {
         const auto it = values_.find(key);
@@ -525,6 +526,7 @@ void SqliteStore::setInt(std::string_view key, std::int32_t value) { impl_->set(
 void SqliteStore::setFloat(std::string_view key, float value) { impl_->set(key, value); }
 void SqliteStore::setString(std::string_view key, std::string_view value) { impl_->set(key, value); }
 void SqliteStore::deleteAll() { impl_->deleteAll(); }
+bool SqliteStore::contains(std::string_view key) const { return impl_->contains(key); }
 
 bool SqliteStore::persistent() const { return impl_->conn_.has_value() && !impl_->inMemory(); }
 

@@ -40,6 +40,7 @@ public:
 
     // A key held under another type reads as that type's zero value.
     [[nodiscard]] std::int32_t getInt(std::string_view key) const override;
+    [[nodiscard]] bool contains(std::string_view key) const override;
     [[nodiscard]] float getFloat(std::string_view key) const override;
     [[nodiscard]] std::string getString(std::string_view key) const override;
 

@@ -101,14 +101,20 @@ void Dropdown::show() {
     const bool roomBelow = at.y - listHeight >= 0.0f || at.y + at.height + listHeight > canvas->size().y;
     addRect(list, glm::vec2(0.0f), glm::vec2(0.0f), roomBelow ? glm::vec2(0.0f, 1.0f) : glm::vec2(0.0f, 0.0f),
             roomBelow ? glm::vec2(at.x, at.y) : glm::vec2(at.x, at.y + at.height), glm::vec2(at.width, listHeight));
-    list.addComponent<Image>().color = kListColor;
+    // The list wears the control's own colour where it has one (its text is the caption's),
+    // the chosen option a shade lighter; a control without an image gets the plain list.
+    const Image* face = getComponent<Image>();
+    const Color listColor = face ? Color{face->color.r, face->color.g, face->color.b, 1.0f} : kListColor;
+    const Color chosenColor = face ? Color{0.8f * listColor.r + 0.2f, 0.8f * listColor.g + 0.2f, 0.8f * listColor.b + 0.2f, 1.0f}
+                                   : kChosenItemColor;
+    list.addComponent<Image>().color = listColor;
 
     const Text* caption = captionText.get();
     for (std::size_t i = 0; i < options.size(); ++i) {
         GameObject& item = rt.createObject("Item " + std::to_string(i), &list);
         addRect(item, glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f), glm::vec2(0.5f, 1.0f),
                 glm::vec2(0.0f, -itemHeight * static_cast<float>(i)), glm::vec2(0.0f, itemHeight));
-        item.addComponent<Image>().color = static_cast<int>(i) == value_ ? kChosenItemColor : kListColor;
+        item.addComponent<Image>().color = static_cast<int>(i) == value_ ? chosenColor : listColor;
         const int choice = static_cast<int>(i);
         item.addComponent<Button>().onClick.listeners.push_back([self, choice](const Value&) {
             if (Dropdown* d = self.get()) {

@@ -1,5 +1,7 @@
 #include "platform/ui/toggle.hpp"
 
+#include "platform/core/game_object.hpp"
+
 namespace bayline::ui {
 
 void Toggle::setIsOn(bool on) {
@@ -15,8 +17,11 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 
 void Toggle::onEnable() { showGraphic(); }
 
+// The graphics inside the check mark go with it (a switch's knob on its lit track).
 void Toggle::showGraphic() {
-    if (Graphic* g = graphic.get()) g->setEnabled(isOn_);
+    Graphic* g = graphic.get();
+    if (!g) return;
+    for (Graphic* part : g->gameObject().getComponentsInChildren<Graphic>(true)) part->setEnabled(isOn_);
 }
 
 bool Toggle::handles(EventTriggerType type) const {

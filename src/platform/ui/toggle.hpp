@@ -1,5 +1,6 @@
 #pragma once
-// Toggle: a click flips isOn.
+// Toggle: a click flips isOn. Its graphic (the check mark), with every graphic inside it,
+// shows while it is on.
 //
 // Value events: setIsOn() fires onValueChanged with the new bool when the value changes,
 // from a click or from code alike (setting the value it already has fires nothing).

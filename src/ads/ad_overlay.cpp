@@ -22,7 +22,7 @@ void AdOverlay::start() {
 }
 
 void AdOverlay::onDestroy() {
-    if (AdServices* s = runtime().service<AdServices>()) s->setPresenter(nullptr, nullptr);
+    if (AdServices* s = runtime().service<AdServices>(); s && s->presenter() == this) s->setPresenter(nullptr, nullptr);
 }
 
 bool AdOverlay::closable() const { return showing && runtime().time().unscaledTime >= closableAt_; }

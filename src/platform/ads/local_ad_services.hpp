@@ -69,6 +69,7 @@ public:
     // presenter that went away is never called. Without one a full-screen ad closes at once.
     void setPresenter(AdPresenter* presenter, const Lifetime* lifetime);
     [[nodiscard]] bool hasPresenter() const { return presenter() != nullptr; }
+    [[nodiscard]] AdPresenter* presenter() const;
 
     // Delivers the events that are due.
     void beginFrame(Runtime& runtime) override;
@@ -90,7 +91,6 @@ private:
     struct Pending;
     struct Clients;
     void present(const std::shared_ptr<LocalAd>& ad);
-    [[nodiscard]] AdPresenter* presenter() const;
 
     Runtime& runtime_;
     std::unique_ptr<Clients> clients_;

@@ -1,0 +1,199 @@
+// The ad manager, its wrappers and the overlay in the whole game, driven through the
+// console with the local services' fill rates and delays set per test.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ads/ad_manager.hpp"
+#include "platform/core/runtime.hpp"
+#include "support/game_session.hpp"
+
+namespace bayline::test {
+namespace {
+
+constexpr const char* kManager = "Ads";
+constexpr const char* kOverlay = "Ads/AdCanvas";
+
+std::string logText(const GameSession& game) {
+    std::ifstream in(game.dataFolder() / "bayline.log");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+using ads::AdNetwork;
+using ads::AdSequence;
+
+AdSequence rotation(std::vector<AdNetwork> sources, AdNetwork failOver, bool skipFirst) {
+    AdSequence s;
+    s.adSequence = std::move(sources);
+    s.failOver = failOver;
+    s.skipFirst = skipFirst;
+    return s;
+}
+
+ads::AdManager& manager(GameSession& game) { return *game.runtime().findObjectOfType<ads::AdManager>(); }
+
+// Sets one vendor's service (0 AdMob, 1 Chartboost, 2 VornAds, 3 AudienceNetwork).
+void service(GameSession& game, int index, float fill, float delay) {
+    game.act(fmt::format("set Ads LocalAdService[{}].fillRate {}", index, fill));
+    game.act(fmt::format("set Ads LocalAdService[{}].loadDelay {}", index, delay));
+}
+
+// Closes the shown full-screen ad once its countdown allows.
+void closeAd(GameSession& game) {
+    game.act("seconds 10.5");
+    game.act(std::string("call ") + kOverlay + " AdOverlay.Close");
+    game.act("frames 2");
+}
+
+// The rotation position of sequence `index`.
+double countOf(GameSession& game, std::size_t index) {
+    for (const auto& [key, value] : game.query("get Ads AdManager.adSequences").asArray()[index].asObject())
+        if (key == "count") return value.asNumber();
+    return -1;
+}
+
+int shown(GameSession& game) { return static_cast<int>(game.query(std::string("get ") + kOverlay + " AdOverlay.shownCount").asNumber()); }
+
+TEST(AdRotation, SkipsTheFirstRequestThenWalksWithWrapAround) {
+    GameSession game;
+    manager(game).adSequences = {rotation({AdNetwork::ADMOBINTERSTITIAL, AdNetwork::CHARTBOOST}, AdNetwork::EMPTY, true)};
+    game.act("seconds 3");   // AdMob's interstitial loads; Chartboost is not started yet
+    game.act("call Ads AdManager.ShowSequence 0");   // skipped
+    EXPECT_EQ(shown(game), 0);
+    EXPECT_EQ(countOf(game, 0), 0);
+    game.act("call Ads AdManager.ShowSequence 0");   // AdMob
+    EXPECT_EQ(shown(game), 1);
+    closeAd(game);
+    game.act("call Ads AdManager.ShowSequence 0");   // Chartboost: not cached, starts its cache
+    EXPECT_EQ(shown(game), 1);
+    game.act("seconds 3");
+    game.act("call Ads AdManager.ShowSequence 0");   // AdMob again (reloaded after its close)
+    EXPECT_EQ(shown(game), 2);
+    closeAd(game);
+    game.act("call Ads AdManager.ShowSequence 0");   // Chartboost, cached now
+    EXPECT_EQ(shown(game), 3);
+    const std::string log = logText(game);
+    EXPECT_NE(log.find("Chartboost interstitial not cached."), std::string::npos);
+    EXPECT_NE(log.find("Chartboost show interstitial called."), std::string::npos);
+}
+
+TEST(AdRotation, FallsBackOnceWhenTheChosenSourceHasNothing) {
+    GameSession game;
+    service(game, 0, 0, 0.1f);   // AdMob never fills
+    manager(game).adSequences = {rotation({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::VORNADS, false),
+                                 rotation({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::ADMOBINTERSTITIAL, false),
+                                 rotation({}, AdNetwork::VORNADS, false)};
+    game.act("call Ads AdManager.ShowSequence 1");   // fallback equal to the source: no second try
+    game.act("call Ads AdManager.ShowSequence 2");   // empty rotation: nothing, no fallback
+    game.act("call Ads AdManager.ShowSequence 9");   // beyond the rotations: ignored
+    game.act("call Ads AdManager.ShowSequence 0");   // starts the vendor's service, not ready yet
+    EXPECT_EQ(shown(game), 0);
+    game.act("seconds 3");
+    game.act("call Ads AdManager.ShowSequence 0");
+    EXPECT_EQ(shown(game), 1);
+    EXPECT_EQ(game.query("get Ads/AdCanvas/FullScreen/Card/Sponsor text").asString(), "Ad \u00b7 VornAds");
+    const std::string log = logText(game);
+    // 20 reloads, then the AdMob interstitial stops for the run.
+    std::size_t failures = 0;
+    for (std::size_t at = log.find("HandleInterstitialFailedToLoad"); at != std::string::npos;
+         at = log.find("HandleInterstitialFailedToLoad", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 21u);
+    EXPECT_NE(log.find("Interstitial already showed"), std::string::npos);
+}
+
+TEST(AdMobWrapper, ShowsAtMostOncePerLoad) {
+    GameSession game;
+    manager(game).adSequences = {rotation({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::EMPTY, false)};
+    game.act("seconds 3");
+    game.act("call Ads AdManager.ShowSequence 0");
+    game.act("call Ads AdManager.ShowSequence 0");
+    EXPECT_EQ(shown(game), 1);
+    EXPECT_NE(logText(game).find("Interstitial already showed"), std::string::npos);
+    closeAd(game);
+    game.act("seconds 2");
+    game.act("call Ads AdManager.ShowSequence 0");
+    EXPECT_EQ(shown(game), 2);
+}
+
+TEST(AdCap, HoldsBackFullScreenAdsWhenTheDesignerTurnsItOn) {
+    GameSession game;
+    manager(game).adSequences = {rotation({AdNetwork::EMPTY, AdNetwork::VORNADS}, AdNetwork::EMPTY, false)};
+    manager(game).fullScreenCap = {0, 60.0f};
+    game.act("call Ads AdManager.ShowSequence 0");   // EMPTY; starts nothing shown
+    game.act("call Ads AdManager.ShowSequence 0");   // starts the vendor's service
+    game.act("seconds 3");
+    game.act("call Ads AdManager.ShowSequence 0");   // EMPTY
+    game.act("call Ads AdManager.ShowSequence 0");   // VORNADS shown
+    EXPECT_EQ(shown(game), 1);
+    closeAd(game);
+    game.act("seconds 3");
+    game.act("call Ads AdManager.ShowSequence 0");
+    game.act("call Ads AdManager.ShowSequence 0");
+    EXPECT_EQ(shown(game), 1);   // within a minute of the last
+    EXPECT_NE(logText(game).find("held back by the full-screen cap"), std::string::npos);
+}
+
+TEST(AdAudienceWrapper, ReloadsEverySecondAndHandsUnservedRequestsToTheRotation) {
+    GameSession game;
+    manager(game).adSequences = {rotation({AdNetwork::VORNADS}, AdNetwork::EMPTY, false)};
+    service(game, 3, 0, 0.2f);
+    game.act("seconds 3");
+    game.act("call Ads FBManager.ShowInterstitial");   // not loaded: sequence 0, the vendor's ad
+    EXPECT_EQ(shown(game), 1);
+    closeAd(game);
+    const std::string log = logText(game);
+    EXPECT_NE(log.find("Interstitial ad failed to load with error: No fill"), std::string::npos);
+    service(game, 3, 1, 1.5f);
+    game.act("seconds 4");
+    EXPECT_TRUE(game.query("get Ads FBManager.isLoaded").asBool());
+    game.act("call Ads FBManager.ShowInterstitial");
+    EXPECT_EQ(shown(game), 2);
+    EXPECT_FALSE(game.query("get Ads FBManager.isLoaded").asBool());
+    game.act("seconds 1.2");   // the once-a-second check has started a new load, but only one
+    closeAd(game);
+    EXPECT_TRUE(game.query("get Ads FBManager.isLoaded").asBool());
+    game.act("set Ads FBManager.isRewardedUsed false");
+    game.act("call Ads FBManager.ShowRewardedVideo");   // not used: not even the fallback
+    EXPECT_EQ(shown(game), 2);
+}
+
+TEST(AdKeepAlive, OneManagerAcrossSceneLoadsAndTheOverlaySurvivesALevelLoad) {
+    GameSession game;
+    game.act("seconds 3");
+    game.act("call Ads AdManager.ShowSequence 1");
+    EXPECT_TRUE(game.query(std::string("get ") + kOverlay + " AdOverlay.showing").asBool());
+    for (int i = 0; i < 3; ++i) {
+        game.act(i == 1 ? "load 0" : "load 1");
+        EXPECT_EQ(game.query("find AdManager").asArray().size(), 1u);
+        EXPECT_EQ(game.query("find AdOverlay").asArray().size(), 1u);
+        EXPECT_EQ(game.query("find FBManager").asArray().size(), 1u);
+    }
+    EXPECT_TRUE(game.query(std::string("get ") + kOverlay + " AdOverlay.showing").asBool());
+    // The rotation kept its position: sequence 1 has moved on once.
+    EXPECT_EQ(countOf(game, 1), 1);
+    // Nothing behind the ad takes a press: the pause button is covered.
+    game.act("seconds 1");
+    EXPECT_NE(game.run({"click Canvas/PauseBtn"}).size(), 0u);
+    EXPECT_NE(game.query("time-scale").asNumber(), 0);
+    closeAd(game);
+    EXPECT_FALSE(game.query(std::string("get ") + kOverlay + " AdOverlay.showing").asBool());
+    // No configured identifier, app id, key or signature reaches the log.
+    const std::string log = logText(game);
+    for (const char* field : {"aSAdmobBannerID", "aSAdmobInterstitialID", "aSChartboostID", "aSChartboostSignature", "aSVornAdsID"}) {
+        const std::string id = game.query(std::string("get Ads AdManager.") + field).asString();
+        ASSERT_FALSE(id.empty()) << field;
+        EXPECT_EQ(log.find(id), std::string::npos) << field;
+    }
+    for (const char* field : {"BannerID", "InitID", "RewardedID"}) {
+        const std::string id = game.query(std::string("get Ads FBManager.") + field).asString();
+        EXPECT_EQ(log.find(id), std::string::npos) << field;
+    }
+    EXPECT_NE(log.find("Chartboost initialized."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bayline::test

@@ -33,7 +33,15 @@ AdSequence rotation(std::vector<AdNetwork> sources, AdNetwork failOver, bool ski
     return s;
 }
 
-ads::AdManager& manager(GameSession& game) { return *game.runtime().findObjectOfType<ads::AdManager>(); }
+ads::AdManager& manager(GameSession& game) {
+    EXPECT_EQ(game.query("find AdManager").asArray().size(), 1u);
+    return *ads::AdManager::_instance.get();
+}
+
+// The game on its title page, with the ad manager made there.
+struct AdGame : GameSession {
+    AdGame() { act("load Menu"); }
+};
 
 // Sets one vendor's service (0 AdMob, 1 Chartboost, 2 VornAds, 3 AudienceNetwork).
 void service(GameSession& game, int index, float fill, float delay) {
@@ -50,7 +58,8 @@ void closeAd(GameSession& game) {
 
 // The rotation position of sequence `index`.
 double countOf(GameSession& game, std::size_t index) {
-    for (const auto& [key, value] : game.query("get Ads AdManager.adSequences").asArray()[index].asObject())
+    const Value sequences = game.query("get Ads AdManager.adSequences");
+    for (const auto& [key, value] : sequences.asArray()[index].asObject())
         if (key == "count") return value.asNumber();
     return -1;
 }
@@ -58,7 +67,7 @@ double countOf(GameSession& game, std::size_t index) {
 int shown(GameSession& game) { return static_cast<int>(game.query(std::string("get ") + kOverlay + " AdOverlay.shownCount").asNumber()); }
 
 TEST(AdRotation, SkipsTheFirstRequestThenWalksWithWrapAround) {
-    GameSession game;
+    AdGame game;
     manager(game).adSequences = {rotation({AdNetwork::ADMOBINTERSTITIAL, AdNetwork::CHARTBOOST}, AdNetwork::EMPTY, true)};
     game.act("seconds 3");   // AdMob's interstitial loads; Chartboost is not started yet
     game.act("call Ads AdManager.ShowSequence 0");   // skipped
@@ -81,11 +90,12 @@ TEST(AdRotation, SkipsTheFirstRequestThenWalksWithWrapAround) {
 }
 
 TEST(AdRotation, FallsBackOnceWhenTheChosenSourceHasNothing) {
-    GameSession game;
+    AdGame game;
     service(game, 0, 0, 0.1f);   // AdMob never fills
     manager(game).adSequences = {rotation({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::VORNADS, false),
                                  rotation({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::ADMOBINTERSTITIAL, false),
                                  rotation({}, AdNetwork::VORNADS, false)};
+    game.act("seconds 5");   // the load under way fails, then 20 reloads fail and AdMob stops
     game.act("call Ads AdManager.ShowSequence 1");   // fallback equal to the source: no second try
     game.act("call Ads AdManager.ShowSequence 2");   // empty rotation: nothing, no fallback
     game.act("call Ads AdManager.ShowSequence 9");   // beyond the rotations: ignored
@@ -106,7 +116,7 @@ TEST(AdRotation, FallsBackOnceWhenTheChosenSourceHasNothing) {
 }
 
 TEST(AdMobWrapper, ShowsAtMostOncePerLoad) {
-    GameSession game;
+    AdGame game;
     manager(game).adSequences = {rotation({AdNetwork::ADMOBINTERSTITIAL}, AdNetwork::EMPTY, false)};
     game.act("seconds 3");
     game.act("call Ads AdManager.ShowSequence 0");
@@ -120,7 +130,7 @@ TEST(AdMobWrapper, ShowsAtMostOncePerLoad) {
 }
 
 TEST(AdCap, HoldsBackFullScreenAdsWhenTheDesignerTurnsItOn) {
-    GameSession game;
+    AdGame game;
     manager(game).adSequences = {rotation({AdNetwork::EMPTY, AdNetwork::VORNADS}, AdNetwork::EMPTY, false)};
     manager(game).fullScreenCap = {0, 60.0f};
     game.act("call Ads AdManager.ShowSequence 0");   // EMPTY; starts nothing shown
@@ -138,11 +148,14 @@ TEST(AdCap, HoldsBackFullScreenAdsWhenTheDesignerTurnsItOn) {
 }
 
 TEST(AdAudienceWrapper, ReloadsEverySecondAndHandsUnservedRequestsToTheRotation) {
-    GameSession game;
+    AdGame game;
     manager(game).adSequences = {rotation({AdNetwork::VORNADS}, AdNetwork::EMPTY, false)};
     service(game, 3, 0, 0.2f);
+    game.act("call Ads FBManager.ShowInterstitial");   // not loaded: sequence 0 starts the vendor's service
+    EXPECT_EQ(shown(game), 0);
     game.act("seconds 3");
-    game.act("call Ads FBManager.ShowInterstitial");   // not loaded: sequence 0, the vendor's ad
+    EXPECT_FALSE(game.query("get Ads FBManager.isLoaded").asBool());
+    game.act("call Ads FBManager.ShowInterstitial");   // still not loaded: sequence 0, the vendor's ad
     EXPECT_EQ(shown(game), 1);
     closeAd(game);
     const std::string log = logText(game);
@@ -162,7 +175,7 @@ TEST(AdAudienceWrapper, ReloadsEverySecondAndHandsUnservedRequestsToTheRotation)
 }
 
 TEST(AdKeepAlive, OneManagerAcrossSceneLoadsAndTheOverlaySurvivesALevelLoad) {
-    GameSession game;
+    AdGame game;
     game.act("seconds 3");
     game.act("call Ads AdManager.ShowSequence 1");
     EXPECT_TRUE(game.query(std::string("get ") + kOverlay + " AdOverlay.showing").asBool());

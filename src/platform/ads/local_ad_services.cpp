@@ -80,10 +80,10 @@ void AdServices::load(const std::shared_ptr<LocalAd>& ad) {
     if (ad->state != LocalAd::State::Idle) return;
     ad->state = LocalAd::State::Loading;
     const std::uint64_t number = ++ad->loadNumber;
-    const LocalAdSettings s = settings(ad->vendor);
-    const bool fills = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < s.fillRate;
-    post(ad, s.loadDelay, [this, fills, number](LocalAd& a) {
+    // The delay is the one set when the load starts, the fill rate the one set when it ends.
+    post(ad, settings(ad->vendor).loadDelay, [this, number](LocalAd& a) {
         if (a.loadNumber != number || a.state != LocalAd::State::Loading) return;
+        const bool fills = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < settings(a.vendor).fillRate;
         if (!fills) {
             a.state = LocalAd::State::Idle;
             if (a.failed) a.failed("No fill");

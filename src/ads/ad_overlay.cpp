@@ -21,7 +21,12 @@ void AdOverlay::start() {
     if (!showing) setActive(fullScreen, false);
 }
 
+void AdOverlay::holdInput(bool held) {
+    if (auto* in = runtime().service<input::Input>()) in->holdInput(held);
+}
+
 void AdOverlay::onDestroy() {
+    if (showing) holdInput(false);
     if (AdServices* s = runtime().service<AdServices>(); s && s->presenter() == this) s->setPresenter(nullptr, nullptr);
 }
 
@@ -37,7 +42,7 @@ void AdOverlay::update() {
         t->text = std::to_string(static_cast<int>(std::ceil(left)));
     }
     // The phone's back key closes an ad that offers its close button.
-    if (const auto* in = runtime().service<input::Input>(); in && in->getKeyUp(input::Key::Escape)) Close();
+    if (const auto* in = runtime().service<input::Input>(); in && in->holderKeyUp(input::Key::Escape)) Close();
 }
 
 void AdOverlay::showFullScreen(const FullScreenAd& ad, std::function<void()> closed) {
@@ -63,6 +68,7 @@ void AdOverlay::showNext() {
     const float delay = request.ad.format == AdFormat::RewardedVideo ? rewardedCloseDelay : closeDelay;
     closableAt_ = runtime().time().unscaledTime + delay;
     showing = true;
+    holdInput(true);
     ++shownCount;
     setActive(fullScreen, true);
     setActive(closeButton, delay <= 0.0f);
@@ -72,6 +78,7 @@ void AdOverlay::showNext() {
 void AdOverlay::Close() {
     if (!closable()) return;
     showing = false;
+    holdInput(false);
     setActive(fullScreen, false);
     if (auto closed = std::move(closed_)) closed();
     closed_ = {};

@@ -2,7 +2,8 @@
 // The game's drawing of the ads the local ad services show: house promotions of the game's
 // own levels, cars and modes, each a picture and a line of text. A full-screen ad covers
 // the whole screen on the top canvas, so nothing behind it can be pressed, and offers its
-// close button after a short countdown (the back key closes it then too); banners are
+// close button after a short countdown (the back key closes it then too); keys, pads and
+// tilt reach nothing behind it; banners are
 // strips of the template `bannerTemplate`. It lives under the kept ad manager's object, so
 // an ad asked for just before a scene load survives that load.
 #include <deque>
@@ -72,6 +73,8 @@ private:
     void showNext();
     [[nodiscard]] const AdPromotion* nextPromotion();
     [[nodiscard]] bool closable() const;
+    // While a full-screen ad shows, the game's own reads of keys, pads and tilt see nothing.
+    void holdInput(bool held);
 
     std::deque<Request> queue_;
     std::function<void()> closed_;

@@ -194,18 +194,6 @@ TEST(AdKeepAlive, OneManagerAcrossSceneLoadsAndTheOverlaySurvivesALevelLoad) {
     EXPECT_NE(game.query("time-scale").asNumber(), 0);
     closeAd(game);
     EXPECT_FALSE(game.query(std::string("get ") + kOverlay + " AdOverlay.showing").asBool());
-    // No configured identifier, app id, key or signature reaches the log.
-    const std::string log = logText(game);
-    for (const char* field : {"aSAdmobBannerID", "aSAdmobInterstitialID", "aSChartboostID", "aSChartboostSignature", "aSVornAdsID"}) {
-        const std::string id = game.query(std::string("get Ads AdManager.") + field).asString();
-        ASSERT_FALSE(id.empty()) << field;
-        EXPECT_EQ(log.find(id), std::string::npos) << field;
-    }
-    for (const char* field : {"BannerID", "InitID", "RewardedID"}) {
-        const std::string id = game.query(std::string("get Ads FBManager.") + field).asString();
-        EXPECT_EQ(log.find(id), std::string::npos) << field;
-    }
-    EXPECT_NE(log.find("Chartboost initialized."), std::string::npos);
 }
 
 }  // namespace

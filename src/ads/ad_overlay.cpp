@@ -88,7 +88,8 @@ void AdOverlay::Close() {
 void AdOverlay::showBanner(int id, const BannerPlacement& placement) {
     Ref<GameObject>& slot = banners_[id];
     if (!slot) {
-        auto made = runtime().instantiate(bannerTemplate, &gameObject());
+        GameObject* parent = banners.get() ? banners.get() : &gameObject();
+        auto made = runtime().instantiate(bannerTemplate, parent);
         if (!made) return;
         slot.reset(made.value());
         if (const AdPromotion* promo = nextPromotion()) {

@@ -48,6 +48,7 @@ public:
     std::string adLabel = "Ad";         // before the service's name on the sponsor line
     std::vector<AdPromotion> promotions;
     std::string bannerTemplate = "AdBanner";
+    Ref<GameObject> banners;   // the banners' parent, drawn under the full-screen ad
 
     void start() override;
     void update() override;

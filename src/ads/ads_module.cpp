@@ -83,6 +83,7 @@ void registerAdsComponents(Registry& registry) {
         .field("adLabel", &AdOverlay::adLabel)
         .field("promotions", &AdOverlay::promotions)
         .field("bannerTemplate", &AdOverlay::bannerTemplate)
+        .field("banners", &AdOverlay::banners)
         .state("showing", &AdOverlay::showing)
         .state("shownCount", &AdOverlay::shownCount)
         .state("bannerCount", &AdOverlay::bannerCount)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.hpp"
+#include "platform/ads/local_ad_services.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "support/game_session.hpp"
 
@@ -31,6 +33,10 @@ AdSequence rotation(std::vector<AdNetwork> sources, AdNetwork failOver, bool ski
     s.failOver = failOver;
     s.skipFirst = skipFirst;
     return s;
+}
+
+int loadsStarted(GameSession& game, adclients::AdVendor vendor) {
+    return game.runtime().service<adclients::AdServices>()->loadsStarted(vendor);
 }
 
 ads::AdManager& manager(GameSession& game) {
@@ -169,9 +175,16 @@ TEST(AdAudienceWrapper, ReloadsEverySecondAndHandsUnservedRequestsToTheRotation)
     game.act("seconds 1.2");   // the once-a-second check has started a new load, but only one
     closeAd(game);
     EXPECT_TRUE(game.query("get Ads FBManager.isLoaded").asBool());
-    game.act("set Ads FBManager.isRewardedUsed false");
+    // A load that takes longer than the check's second is never started twice.
+    service(game, 3, 1, 3.5f);
+    game.act("set Ads FBManager.isRewardedUsed false");   // rewarded loads would count too
+    game.act("call Ads FBManager.ShowInterstitial");
+    const int before = loadsStarted(game, adclients::AdVendor::AudienceNetwork);
+    game.act("seconds 3");
+    EXPECT_EQ(loadsStarted(game, adclients::AdVendor::AudienceNetwork) - before, 1);
+    closeAd(game);
     game.act("call Ads FBManager.ShowRewardedVideo");   // not used: not even the fallback
-    EXPECT_EQ(shown(game), 2);
+    EXPECT_EQ(shown(game), 3);
 }
 
 TEST(AdKeepAlive, OneManagerAcrossSceneLoadsAndTheOverlaySurvivesALevelLoad) {
@@ -194,6 +207,62 @@ TEST(AdKeepAlive, OneManagerAcrossSceneLoadsAndTheOverlaySurvivesALevelLoad) {
     EXPECT_NE(game.query("time-scale").asNumber(), 0);
     closeAd(game);
     EXPECT_FALSE(game.query(std::string("get ") + kOverlay + " AdOverlay.showing").asBool());
+}
+
+}  // namespace
+}  // namespace bayline::test
+
+namespace bayline::test {
+namespace {
+
+TEST(AdBanner, ShowsOnPauseAndGoesOnResumeAndNothingWithoutABanner) {
+    AdGame game;
+    game.act("set-pref int CurrentLevel 0");
+    game.act("load Level");
+    game.act("seconds 2");
+    EXPECT_EQ(game.query("get Ads/AdCanvas AdOverlay.bannerCount").asNumber(), 0) << "the banner shows before it is asked for";
+    game.act("key tap Escape");
+    game.act("frames 2");
+    EXPECT_EQ(game.query("get Ads/AdCanvas AdOverlay.bannerCount").asNumber(), 1);
+    game.closeShownAd();
+    game.act("click Canvas/PausePanel/Resume");
+    game.act("frames 2");
+    EXPECT_EQ(game.query("get Ads/AdCanvas AdOverlay.bannerCount").asNumber(), 0);
+    const std::string log = logText(game);
+    EXPECT_NE(log.find("HandleAdLoaded event received."), std::string::npos);
+}
+
+TEST(AdBanner, WithoutABannerShowAndHideDoNothing) {
+    AdGame game;
+    manager(game).admobBanner = false;
+    // A manager whose banner was never requested: a fresh one of a run without banners.
+    EXPECT_TRUE(manager(game).adMobWrapper()->bannerView) << "the shipped data asks for a banner";
+    manager(game).adMobWrapper()->bannerView.reset();
+    game.act("call Ads AdManager.ShowBanner");
+    game.act("seconds 2");
+    EXPECT_EQ(game.query("get Ads/AdCanvas AdOverlay.bannerCount").asNumber(), 0);
+}
+
+TEST(AdRequests, AreSkippedWhenTheRunHasNoAdManager) {
+    AdGame game;
+    game.act("set-pref int CurrentLevel 0");
+    game.act("load Level");
+    game.runtime().destroyImmediate(*game.runtime().findPath("Ads"));
+    game.act("key tap Escape");
+    EXPECT_EQ(game.query("time-scale").asNumber(), 0);
+    EXPECT_NE(logText(game).find("ad sequence 1 skipped: no ad manager"), std::string::npos);
+}
+
+TEST(AdMobWrapper, StartsOneLoadAtATime) {
+    AdGame game;
+    service(game, 0, 1, 2.0f);
+    game.act("seconds 2");
+    const int before = loadsStarted(game, adclients::AdVendor::AdMob);
+    // A second request while a load runs starts nothing.
+    manager(game).adMobWrapper()->ReinitializeIterstitial();
+    game.act("frames 1");
+    manager(game).adMobWrapper()->ReinitializeIterstitial();
+    EXPECT_LE(loadsStarted(game, adclients::AdVendor::AdMob) - before, 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct AdEvents {
     std::function<void()> OnAdLeavingApplication;
 };
 
-// Shown once loaded, until hidden; Show and Hide only switch it.
+// Loads out of sight; after Show it is on the screen whenever it has loaded, until Hide.
 class BannerView {
 public:
     virtual ~BannerView() = default;

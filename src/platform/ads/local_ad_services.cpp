@@ -79,6 +79,7 @@ LocalAdSettings AdServices::settings(AdVendor vendor) const {
 void AdServices::load(const std::shared_ptr<LocalAd>& ad) {
     if (ad->state != LocalAd::State::Idle) return;
     ad->state = LocalAd::State::Loading;
+    ++loadsStarted_[static_cast<std::size_t>(ad->vendor)];
     const std::uint64_t number = ++ad->loadNumber;
     // The delay is the one set when the load starts, the fill rate the one set when it ends.
     post(ad, settings(ad->vendor).loadDelay, [this, number](LocalAd& a) {

@@ -7,6 +7,7 @@
 // The settings are designer data: a LocalAdService component per vendor in the loaded
 // scenes (kept objects included), read at each load, so a console `set` takes effect at the
 // next load. A vendor without one fills every load after one second.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -84,6 +85,8 @@ public:
     void setBannerShown(const std::shared_ptr<LocalAd>& ad, bool shown);
     void dispose(const std::shared_ptr<LocalAd>& ad);
     [[nodiscard]] LocalAdSettings settings(AdVendor vendor) const;
+    // Loads started so far for one vendor (tests count them).
+    [[nodiscard]] int loadsStarted(AdVendor vendor) const { return loadsStarted_[static_cast<std::size_t>(vendor)]; }
     // Runs `event` at the start of the next frame (or later), unless the ad is disposed by then.
     void post(const std::shared_ptr<LocalAd>& ad, double delaySeconds, std::function<void(LocalAd&)> event);
 
@@ -99,6 +102,7 @@ private:
     std::weak_ptr<char> presenterToken_;
     std::mt19937 random_{20260101u};
     int nextBannerId_ = 1;
+    std::array<int, 4> loadsStarted_{};
 };
 
 // Registers LocalAdService and adds the AdServices service; a second call does nothing.

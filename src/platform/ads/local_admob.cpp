@@ -37,6 +37,7 @@ public:
     LocalBannerView(AdServices& services, AdSize size, AdPosition position)
         : services_(services), ad_(services.createBanner(AdVendor::AdMob, placementOf(size, position))) {
         connect(*ad_, this);
+        ad_->bannerHidden = true;   // loads out of sight; Show puts it on the screen
     }
     ~LocalBannerView() override { services_.dispose(ad_); }
     void LoadAd(const AdRequest&) override { services_.load(ad_); }

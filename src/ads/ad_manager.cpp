@@ -12,11 +12,7 @@ using namespace adclients;
 
 Ref<AdManager> AdManager::_instance;
 
-AdManager* AdManager::Instance() {
-    AdManager* manager = _instance.get();
-    if (manager) manager->initialize();
-    return manager;
-}
+AdManager* AdManager::Instance() { return initializedInstance(_instance); }
 
 AdServices* AdManager::services() const { return runtime().service<AdServices>(); }
 
@@ -188,10 +184,7 @@ bool AdManager::IsRewardedReady() {
     return s->chartboost().hasRewardedVideo(chartboost::kDefaultLocation);
 }
 
-bool AdManager::ShowAdsForTimeCheck() const {
-    const device::Device* d = runtime().service<device::Device>();
-    return !d || releasedBy(releaseDate, d->localNow());
-}
+bool AdManager::ShowAdsForTimeCheck() const { return releasedBy(releaseDate, runtime()); }
 
 void AdManager::AdCallbackhandler(vornads::ShowResult result) {
     switch (result) {

@@ -9,11 +9,7 @@ using namespace adclients;
 
 Ref<FacebookADS> FacebookADS::_instance;
 
-FacebookADS* FacebookADS::Instance() {
-    FacebookADS* wrapper = _instance.get();
-    if (wrapper) wrapper->initialize();
-    return wrapper;
-}
+FacebookADS* FacebookADS::Instance() { return initializedInstance(_instance); }
 
 void FacebookADS::awake() {
     if (!claimSingleInstance(_instance, *this)) return;

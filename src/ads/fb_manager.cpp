@@ -92,9 +92,6 @@ void FBManager::ShowRewardedVideo() {
     }
 }
 
-bool FBManager::ShowAdsForTimeCheck() const {
-    const device::Device* d = runtime().service<device::Device>();
-    return !d || releasedBy(releaseDate, d->localNow());
-}
+bool FBManager::ShowAdsForTimeCheck() const { return releasedBy(releaseDate, runtime()); }
 
 }  // namespace bayline::ads

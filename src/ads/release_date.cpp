@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "platform/core/runtime.hpp"
+
 namespace bayline::ads {
 
 std::optional<ReleaseDate> releaseDateOf(int Year, int Month, int Day) {
@@ -15,6 +17,11 @@ std::optional<ReleaseDate> releaseDateOf(int Year, int Month, int Day) {
 bool releasedBy(const std::optional<ReleaseDate>& date, const device::LocalTime& now) {
     if (!date) return true;
     return std::tie(date->year, date->month, date->day) <= std::tie(now.year, now.month, now.day);
+}
+
+bool releasedBy(const std::optional<ReleaseDate>& date, const Runtime& runtime) {
+    const device::Device* d = runtime.service<device::Device>();
+    return !d || releasedBy(date, d->localNow());
 }
 
 }  // namespace bayline::ads

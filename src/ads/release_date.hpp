@@ -5,6 +5,10 @@
 
 #include "platform/device/device.hpp"
 
+namespace bayline {
+class Runtime;
+}
+
 namespace bayline::ads {
 
 struct ReleaseDate {
@@ -14,5 +18,7 @@ struct ReleaseDate {
 [[nodiscard]] std::optional<ReleaseDate> releaseDateOf(int Year, int Month, int Day);
 // True when there is no date, or it is not later than `now` (midnight of the day counts).
 [[nodiscard]] bool releasedBy(const std::optional<ReleaseDate>& date, const device::LocalTime& now);
+// Against the device's local clock (no device: released).
+[[nodiscard]] bool releasedBy(const std::optional<ReleaseDate>& date, const Runtime& runtime);
 
 }  // namespace bayline::ads

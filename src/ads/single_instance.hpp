@@ -23,4 +23,13 @@ bool claimSingleInstance(Ref<T>& registered, T& self) {
     return true;
 }
 
+// The registered one, initialised again on every access (as the game's callers expect), or
+// nullptr when the run has none.
+template <typename T>
+T* initializedInstance(const Ref<T>& registered) {
+    T* instance = registered.get();
+    if (instance) instance->initialize();
+    return instance;
+}
+
 }  // namespace bayline::ads

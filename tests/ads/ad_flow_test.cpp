@@ -262,7 +262,7 @@ TEST(AdMobWrapper, StartsOneLoadAtATime) {
     manager(game).adMobWrapper()->ReinitializeIterstitial();
     game.act("frames 1");
     manager(game).adMobWrapper()->ReinitializeIterstitial();
-    EXPECT_LE(loadsStarted(game, adclients::AdVendor::AdMob) - before, 1);
+    EXPECT_EQ(loadsStarted(game, adclients::AdVendor::AdMob) - before, 1);
 }
 
 }  // namespace

@@ -32,39 +32,29 @@ void connect(LocalAd& ad, Owner* owner) {
     ad.closed = [owner] { if (owner->events.OnAdClosed) owner->events.OnAdClosed(); };
 }
 
-class LocalBannerView final : public BannerView {
+class LocalBannerView final : public BannerView, LocalAdHolder {
 public:
     LocalBannerView(AdServices& services, AdSize size, AdPosition position)
-        : services_(services), ad_(services.createBanner(AdVendor::AdMob, placementOf(size, position))) {
+        : LocalAdHolder(services, services.createBanner(AdVendor::AdMob, placementOf(size, position))) {
         connect(*ad_, this);
         ad_->bannerHidden = true;   // loads out of sight; Show puts it on the screen
     }
-    ~LocalBannerView() override { services_.dispose(ad_); }
     void LoadAd(const AdRequest&) override { services_.load(ad_); }
     void Show() override { services_.setBannerShown(ad_, true); }
     void Hide() override { services_.setBannerShown(ad_, false); }
     void Destroy() override { services_.dispose(ad_); }
-
-private:
-    AdServices& services_;
-    std::shared_ptr<LocalAd> ad_;
 };
 
-class LocalInterstitial final : public InterstitialAd {
+class LocalInterstitial final : public InterstitialAd, LocalAdHolder {
 public:
     explicit LocalInterstitial(AdServices& services)
-        : services_(services), ad_(services.createAd(AdVendor::AdMob, AdFormat::Interstitial)) {
+        : LocalAdHolder(services, services.createAd(AdVendor::AdMob, AdFormat::Interstitial)) {
         connect(*ad_, this);
     }
-    ~LocalInterstitial() override { services_.dispose(ad_); }
     void LoadAd(const AdRequest&) override { services_.load(ad_); }
     [[nodiscard]] bool IsLoaded() const override { return ad_->state == LocalAd::State::Loaded; }
     void Show() override { services_.show(ad_); }
     void Destroy() override { services_.dispose(ad_); }
-
-private:
-    AdServices& services_;
-    std::shared_ptr<LocalAd> ad_;
 };
 
 class LocalAdMob final : public Client {

@@ -16,16 +16,15 @@ void connect(LocalAd& ad, FullScreenEvents* events) {
     ad.closed = [events] { if (events->DidClose) events->DidClose(); };
 }
 
-class LocalAdView final : public AdView {
+class LocalAdView final : public AdView, LocalAdHolder {
 public:
-    explicit LocalAdView(AdServices& services) : services_(services), ad_(services.createBanner(AdVendor::AudienceNetwork, {})) {
+    explicit LocalAdView(AdServices& services) : LocalAdHolder(services, services.createBanner(AdVendor::AudienceNetwork, {})) {
         ad_->placement.widthDp = 0;
         ad_->placement.heightDp = 50;
         ad_->bannerHidden = true;   // shown by Show, once loaded
         ad_->loaded = [this] { if (AdViewDidLoad) AdViewDidLoad(); };
         ad_->failed = [this](const std::string& error) { if (AdViewDidFailWithError) AdViewDidFailWithError(error); };
     }
-    ~LocalAdView() override { services_.dispose(ad_); }
     void LoadAd() override { services_.load(ad_); }
     void Show(AdPosition position) override {
         ad_->placement.anchor = position == AdPosition::BOTTOM ? BannerAnchor::Bottom : BannerAnchor::Top;
@@ -45,24 +44,17 @@ private:
         if (first && ad_->state == LocalAd::State::Loaded)
             services_.post(ad_, 0.0, [this](LocalAd&) { if (AdViewWillLogImpression) AdViewWillLogImpression(); });
     }
-    AdServices& services_;
-    std::shared_ptr<LocalAd> ad_;
 };
 
 template <typename Base, AdFormat kFormat>
-class LocalFullScreen final : public Base {
+class LocalFullScreen final : public Base, LocalAdHolder {
 public:
-    explicit LocalFullScreen(AdServices& services) : services_(services), ad_(services.createAd(AdVendor::AudienceNetwork, kFormat)) {
+    explicit LocalFullScreen(AdServices& services) : LocalAdHolder(services, services.createAd(AdVendor::AudienceNetwork, kFormat)) {
         connect(*ad_, &this->events);
     }
-    ~LocalFullScreen() override { services_.dispose(ad_); }
     void LoadAd() override { services_.load(ad_); }
     bool Show() override { return services_.show(ad_); }
     void Dispose() override { services_.dispose(ad_); }
-
-private:
-    AdServices& services_;
-    std::shared_ptr<LocalAd> ad_;
 };
 
 class LocalAudienceNetwork final : public Client {

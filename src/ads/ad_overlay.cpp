@@ -22,11 +22,12 @@ void AdOverlay::start() {
 }
 
 void AdOverlay::holdInput(bool held) {
+    holding_ = held;
     if (auto* in = runtime().service<input::Input>()) in->holdInput(held);
 }
 
 void AdOverlay::onDestroy() {
-    if (showing) holdInput(false);
+    if (holding_) holdInput(false);
     if (AdServices* s = runtime().service<AdServices>(); s && s->presenter() == this) s->setPresenter(nullptr, nullptr);
 }
 
@@ -34,6 +35,8 @@ bool AdOverlay::closable() const { return showing && runtime().time().unscaledTi
 
 void AdOverlay::update() {
     bannerCount = static_cast<int>(banners_.size());
+    // Let go a frame after the close, so the key or tap that closed the ad reaches nothing behind it.
+    if (!showing && holding_ && runtime().time().frameCount > closedInFrame_) holdInput(false);
     if (!showing) return;
     const double left = closableAt_ - runtime().time().unscaledTime;
     setActive(closeButton, left <= 0.0);
@@ -78,7 +81,7 @@ void AdOverlay::showNext() {
 void AdOverlay::Close() {
     if (!closable()) return;
     showing = false;
-    holdInput(false);
+    closedInFrame_ = runtime().time().frameCount;
     setActive(fullScreen, false);
     if (auto closed = std::move(closed_)) closed();
     closed_ = {};

@@ -82,6 +82,8 @@ private:
     double closableAt_ = 0.0;
     std::size_t nextPromotion_ = 0;
     std::map<int, Ref<GameObject>> banners_;
+    bool holding_ = false;
+    long closedInFrame_ = 0;
 };
 
 }  // namespace bayline::ads

@@ -42,8 +42,11 @@ TEST(AdsInPlay, EveryMomentShowsItsAdAndTheLogHoldsNoIdentifier) {
     game.act("key tap Escape");   // neither closes the ad before its countdown nor resumes
     EXPECT_TRUE(showing(game));
     EXPECT_EQ(game.query("time-scale").asNumber(), 0);
-    EXPECT_TRUE(game.closeShownAd());
-    EXPECT_EQ(game.query("time-scale").asNumber(), 0) << "closing the ad resumed the game behind it";
+    game.act("seconds 5");
+    game.act("key tap Escape");   // the back key closes an ad that offers its close button
+    EXPECT_FALSE(showing(game));
+    EXPECT_TRUE(active(game, "Canvas/PausePanel")) << "the key that closed the ad also resumed the game";
+    EXPECT_EQ(game.query("time-scale").asNumber(), 0);
     game.act("click Canvas/PausePanel/Resume");
     EXPECT_EQ(game.query("time-scale").asNumber(), 1);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.hpp"
+#include "ads/facebook_ads.hpp"
 #include "platform/ads/local_ad_services.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -263,6 +264,42 @@ TEST(AdMobWrapper, StartsOneLoadAtATime) {
     game.act("frames 1");
     manager(game).adMobWrapper()->ReinitializeIterstitial();
     EXPECT_EQ(loadsStarted(game, adclients::AdVendor::AdMob) - before, 1);
+}
+
+}  // namespace
+}  // namespace bayline::test
+
+
+namespace bayline::test {
+namespace {
+
+TEST(AdMobWrapper, AsksForNonPersonalisedAdsOnlyWhenTheSaveSaysSo) {
+    AdGame game;
+    ads::AdMob& admob = *manager(game).adMobWrapper();
+    EXPECT_EQ(admob.createAdRequest().extras.at("npa"), "0");
+    for (const auto& [stored, npa] : {std::pair{1, "1"}, std::pair{0, "0"}, std::pair{2, "0"}}) {
+        game.act(fmt::format("set-pref int AdmobGdpr {}", stored));
+        EXPECT_EQ(admob.createAdRequest().extras.at("npa"), npa) << "AdmobGdpr " << stored;
+    }
+}
+
+TEST(AdAudienceWrapper, TheSimpleOneLoadsAgainOnAShowWithNothingLoaded) {
+    AdGame game;
+    service(game, 3, 0, 0.1f);
+    GameObject& holder = game.runtime().createObject("FacebookAds");
+    auto& wrapper = holder.addComponent<ads::FacebookADS>();
+    game.act("seconds 1");   // its first loads fail, and it does not retry by itself
+    const int before = loadsStarted(game, adclients::AdVendor::AudienceNetwork);
+    game.act("seconds 2");
+    EXPECT_EQ(loadsStarted(game, adclients::AdVendor::AudienceNetwork), before);
+    wrapper.Facebook_Interstitial_Ads_Show();
+    EXPECT_EQ(shown(game), 0);
+    EXPECT_EQ(loadsStarted(game, adclients::AdVendor::AudienceNetwork), before + 1);
+    // A second wrapper is one too many: it destroys itself.
+    GameObject& twin = game.runtime().createObject("FacebookAdsTwin");
+    twin.addComponent<ads::FacebookADS>();
+    game.act("frames 1");
+    EXPECT_EQ(game.query("find FacebookADS").asArray().size(), 1u);
 }
 
 }  // namespace

@@ -40,10 +40,8 @@ void AdOverlay::update() {
     if (!showing) return;
     const double left = closableAt_ - runtime().time().unscaledTime;
     setActive(closeButton, left <= 0.0);
-    if (ui::Text* t = countdown.get()) {
-        t->gameObject().setActive(left > 0.0);
-        t->text = std::to_string(static_cast<int>(std::ceil(left)));
-    }
+    setActive(countdownBadge, left > 0.0);
+    if (ui::Text* t = countdown.get()) t->text = std::to_string(static_cast<int>(std::ceil(left)));
     // The phone's back key closes an ad that offers its close button.
     if (const auto* in = runtime().service<input::Input>(); in && in->holderKeyUp(input::Key::Escape)) Close();
 }

@@ -42,6 +42,7 @@ public:
     Ref<ui::Text> caption;
     Ref<ui::Text> sponsor;
     Ref<GameObject> closeButton;
+    Ref<GameObject> countdownBadge;   // shown while the countdown runs, in place of the close button
     Ref<ui::Text> countdown;
     float closeDelay = 5.0f;            // real seconds before an interstitial can be closed
     float rewardedCloseDelay = 10.0f;   // and a rewarded video

@@ -77,6 +77,7 @@ void registerAdsComponents(Registry& registry) {
         .field("caption", &AdOverlay::caption)
         .field("sponsor", &AdOverlay::sponsor)
         .field("closeButton", &AdOverlay::closeButton)
+        .field("countdownBadge", &AdOverlay::countdownBadge)
         .field("countdown", &AdOverlay::countdown)
         .field("closeDelay", &AdOverlay::closeDelay)
         .field("rewardedCloseDelay", &AdOverlay::rewardedCloseDelay)

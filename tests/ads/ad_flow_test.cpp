@@ -15,7 +15,6 @@
 namespace bayline::test {
 namespace {
 
-constexpr const char* kManager = "Ads";
 constexpr const char* kOverlay = "Ads/AdCanvas";
 
 std::string logText(const GameSession& game) {

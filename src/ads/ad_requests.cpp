@@ -1,21 +1,20 @@
 #include "ads/ad_requests.hpp"
 
+#include "ads/ad_manager.hpp"
 #include "platform/core/log.hpp"
 
 namespace bayline::ads {
 
-Ref<AdRequests> AdRequests::Instance;
-
 void showBanner() {
-    if (AdRequests* ads = AdRequests::Instance.get()) ads->ShowBanner();
+    if (AdManager* ads = AdManager::Instance()) ads->ShowBanner();
 }
 
 void hideBanner() {
-    if (AdRequests* ads = AdRequests::Instance.get()) ads->HideBanner();
+    if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
 }
 
 void showSequence(int sequenceId) {
-    if (AdRequests* ads = AdRequests::Instance.get()) ads->ShowSequence(sequenceId);
+    if (AdManager* ads = AdManager::Instance()) ads->ShowSequence(sequenceId);
     else log::info("ads", "ad sequence {} skipped: no ad manager", sequenceId);
 }
 

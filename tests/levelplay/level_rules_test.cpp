@@ -27,6 +27,7 @@ public:   // the end-rule cases act on the fixture from plain functions
     void startLevel(int index) {
         game.act("set-pref int CurrentLevel " + std::to_string(index));
         game.act("load Level");
+        game.closeShownAd();   // an ad asked for by the last attempt's end is still up
     }
     bool active(const std::string& path) { return game.query("get " + path + " active").asBool(); }
     std::string text(const std::string& path) { return game.query("get " + path + " text").asString(); }
@@ -179,6 +180,7 @@ TEST_F(LevelRulesTest, EndRules) {
         EXPECT_EQ(pref("Level12"), c.unlocked ? 1 : 0);
         if (active("Canvas/LevelFailPanel") && active("Canvas/LevelCompletePanel")) {
             // Both show: the failure panel, the later news, is the one on top and takes taps.
+            game.closeShownAd();
             game.act("click Canvas/LevelFailPanel/Menu");
             EXPECT_EQ(game.query("scene").find("index")->asNumber(), 0) << "the failure panel's menu button took the tap";
         }
@@ -212,7 +214,6 @@ TEST_F(LevelRulesTest, CrashAllowanceTable) {
 }
 
 TEST_F(LevelRulesTest, FailureRunsOnceHoweverManyHitsFollow) {
-    test::LogRecorder log;
     startLevel(25);
     dropCrateOnCar();
     EXPECT_EQ(text("Canvas/Information/Message"), "Level Failed");
@@ -226,9 +227,11 @@ TEST_F(LevelRulesTest, FailureRunsOnceHoweverManyHitsFollow) {
     EXPECT_FALSE(active("Canvas/Information"));
     EXPECT_TRUE(active("Canvas/LevelFailPanel"));
     EXPECT_EQ(text("Canvas/CrashPanel/CrashLabel"), "0");
-    int failureAds = 0;
-    for (const auto& m : log.messages) failureAds += m.text.find("ad sequence 2") != std::string::npos;
-    EXPECT_EQ(failureAds, 1);
+    // The failure rotation moved on once: one request.
+    const Value sequences = game.query("get Ads AdManager.adSequences");
+    const Value* count = sequences.asArray().at(2).find("count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->asNumber(), 1);
     game.act("key tap Escape");
     EXPECT_FALSE(active("Canvas/PausePanel")) << "no pause once the allowance is used up";
 }

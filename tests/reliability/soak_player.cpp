@@ -84,6 +84,7 @@ void SoakPlayer::toLevel() {
     for (int i = 0; i < kLoadFrames && scene() != "Level"; ++i) frames(1);
     ASSERT_EQ(scene(), "Level") << "level index " << level << " did not load";
     frames(2);
+    game_.closeShownAd();   // the level choice asks for an ad, which outlives the load
 }
 
 void SoakPlayer::randomRun(RunSummary& run) {
@@ -116,6 +117,7 @@ void SoakPlayer::randomRun(RunSummary& run) {
             // Back to the level; or, now and then, away from it through the pause panel.
             if (active("Canvas/PausePanel")) {
                 if (chance(0.2)) return;
+                game_.closeShownAd();
                 game_.act("click Canvas/PausePanel/Resume");
             }
         }
@@ -174,6 +176,7 @@ void SoakPlayer::leave(RunSummary& run) {
         button = chance(0.5) ? "Canvas/PausePanel/Restart" : "Canvas/PausePanel/Menu";
     }
     run.end = button.ends_with("Next") ? RunEnd::NextLevel : button.ends_with("Restart") ? RunEnd::Restart : RunEnd::Menu;
+    game_.closeShownAd();
     const long loads = game_.runtime().sceneLoadCount();
     game_.act("click " + button);
     for (int i = 0; i < kLoadFrames && game_.runtime().sceneLoadCount() == loads; ++i) frames(1);

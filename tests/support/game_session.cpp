@@ -48,6 +48,21 @@ Value GameSession::query(const std::string& line) {
     return value ? *value : Value{};
 }
 
+bool GameSession::closeShownAd() {
+    const std::string overlay = "Ads/AdCanvas";
+    if (query("find AdOverlay").asArray().empty()) return false;
+    const std::string close = overlay + "/FullScreen/Card/Close";
+    bool closed = false;
+    // Ads asked for while one showed come one after another.
+    for (int ad = 0; ad < 8 && query("get " + overlay + " AdOverlay.showing").asBool(); ++ad) {
+        for (int i = 0; i < 120 && !query("get " + close + " active").asBool(); ++i) act("frames 10");
+        act("click " + close);
+        closed = true;
+    }
+    EXPECT_FALSE(query("get " + overlay + " AdOverlay.showing").asBool()) << "the ad did not close";
+    return closed;
+}
+
 void GameSession::act(const std::string& line) {
     auto answers = run({line});
     ASSERT_EQ(answers.size(), 1u) << line;

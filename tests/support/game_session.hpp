@@ -27,6 +27,10 @@ public:
     // Runs one action and fails the test if it answered with an error.
     void act(const std::string& line);
 
+    // Closes the full-screen ads that show, if any, as a player does: waits out each one's
+    // countdown and presses its close button. Returns whether there was one.
+    bool closeShownAd();
+
     [[nodiscard]] app::GameHost& host() { return *host_; }
     [[nodiscard]] Runtime& runtime() { return host_->runtime(); }
     [[nodiscard]] const std::filesystem::path& dataFolder() const { return dir_.path(); }

@@ -1,5 +1,6 @@
 #include "platform/app/engine_modules.hpp"
 
+#include "platform/ads/local_ad_services.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/runtime.hpp"
@@ -17,6 +18,7 @@ std::vector<ModuleInstaller> engineModules() {
         ui::installUi,
         audio::installAudio,
         render::installRender,
+        adclients::installAds,
         [](Runtime& rt) {
             registerAnimationComponents(rt.registry());
             addAnimationLoader(rt.assets());

@@ -39,6 +39,14 @@ void Runtime::frame(float unscaledDelta) {
     compactComponents();
 }
 
+namespace {
+bool destructionRequested(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->destroyed()) return true;
+    return false;
+}
+}  // namespace
+
 void Runtime::runStarts() {
 #ifndef NDEBUG
     checkLiveLists();
@@ -48,7 +56,10 @@ void Runtime::runStarts() {
     // By index, re-reading the size: a start() may bring more components into play.
     for (std::size_t i = 0; i < starts.size(); ++i) {
         Component* c = starts[i];
-        if (c && !c->started_ && c->awoken_ && c->enableNotified_ && c->owner_->inLiveScene()) {
+        // An object whose destruction was asked for in its creation (a duplicate of a kept
+        // object, created by a load at the end of the last frame) never starts.
+        if (c && !c->started_ && c->awoken_ && c->enableNotified_ && c->owner_->inLiveScene() &&
+            !destructionRequested(*c->owner_)) {
             c->started_ = true;
             c->start();
         }

@@ -206,6 +206,7 @@ const ButtonSettings* Input::findButton(std::string_view name) const {
 }
 
 float Input::gamepadAxis(GamepadAxis axis) const {
+    if (held_) return 0.0f;
     const float v = padAxes_[static_cast<std::size_t>(axis)];
     return std::abs(v) < settings_.padDeadZone ? 0.0f : v;
 }
@@ -217,6 +218,7 @@ float Input::padValue(const AxisSettings& axis) const {
 }
 
 float Input::getAxis(std::string_view name) const {
+    if (held_) return 0.0f;
     if (name == kMouseX) return mouseDelta_.x * settings_.mouseAxisScale;
     if (name == kMouseY) return mouseDelta_.y * settings_.mouseAxisScale;
     if (name == kScrollWheel) return scroll_.y * settings_.scrollAxisScale;
@@ -230,6 +232,7 @@ float Input::getAxis(std::string_view name) const {
 }
 
 float Input::getAxisRaw(std::string_view name) const {
+    if (held_) return 0.0f;
     if (name == kMouseX || name == kMouseY || name == kScrollWheel) return getAxis(name);
     std::size_t at = 0;
     const AxisSettings* axis = findAxis(name, at);
@@ -246,6 +249,7 @@ bool Input::getButton(std::string_view name) const {
         reportUnknown("button", name);
         return false;
     }
+    if (held_) return false;
     return anyHeld(b->keys) || std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), [this](int m) { return getMouseButton(m); }) ||
            std::any_of(b->padButtons.begin(), b->padButtons.end(), [this](GamepadButton p) { return padHeld_[index(p)]; });
 }
@@ -256,6 +260,7 @@ bool Input::getButtonDown(std::string_view name) const {
         reportUnknown("button", name);
         return false;
     }
+    if (held_) return false;
     return std::any_of(b->keys.begin(), b->keys.end(), [this](Key k) { return keyDown_[index(k)]; }) ||
            std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), [this](int m) { return getMouseButtonDown(m); }) ||
            std::any_of(b->padButtons.begin(), b->padButtons.end(), [this](GamepadButton p) { return padDown_[index(p)]; });
@@ -267,19 +272,20 @@ bool Input::getButtonUp(std::string_view name) const {
         reportUnknown("button", name);
         return false;
     }
+    if (held_) return false;
     return std::any_of(b->keys.begin(), b->keys.end(), [this](Key k) { return keyUp_[index(k)]; }) ||
            std::any_of(b->mouseButtons.begin(), b->mouseButtons.end(), [this](int m) { return getMouseButtonUp(m); }) ||
            std::any_of(b->padButtons.begin(), b->padButtons.end(), [this](GamepadButton p) { return padUp_[index(p)]; });
 }
 
 bool Input::getMouseButton(int button) const {
-    return button >= 0 && button < kMouseButtonCount && mouseHeld_[static_cast<std::size_t>(button)];
+    return !held_ && button >= 0 && button < kMouseButtonCount && mouseHeld_[static_cast<std::size_t>(button)];
 }
 bool Input::getMouseButtonDown(int button) const {
-    return button >= 0 && button < kMouseButtonCount && mouseDown_[static_cast<std::size_t>(button)];
+    return !held_ && button >= 0 && button < kMouseButtonCount && mouseDown_[static_cast<std::size_t>(button)];
 }
 bool Input::getMouseButtonUp(int button) const {
-    return button >= 0 && button < kMouseButtonCount && mouseUp_[static_cast<std::size_t>(button)];
+    return !held_ && button >= 0 && button < kMouseButtonCount && mouseUp_[static_cast<std::size_t>(button)];
 }
 
 const Touch& Input::getTouch(int i) const {
@@ -292,6 +298,7 @@ const Touch& Input::getTouch(int i) const {
 }
 
 glm::vec3 Input::acceleration() const {
+    if (held_) return {0.0f, 0.0f, -1.0f};
     if (sensor_) return *sensor_;
     float x = gamepadAxis(settings_.tiltPadAxis);
     if (x == 0.0f) x = (anyHeld(settings_.tiltRightKeys) ? 1.0f : 0.0f) - (anyHeld(settings_.tiltLeftKeys) ? 1.0f : 0.0f);

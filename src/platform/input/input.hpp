@@ -110,9 +110,9 @@ public:
     void beginFrame(Runtime& runtime) override;
 
     // ---------------------------------------------------------------- game side
-    [[nodiscard]] bool getKey(Key key) const { return keyHeld_[index(key)]; }
-    [[nodiscard]] bool getKeyDown(Key key) const { return keyDown_[index(key)]; }
-    [[nodiscard]] bool getKeyUp(Key key) const { return keyUp_[index(key)]; }
+    [[nodiscard]] bool getKey(Key key) const { return !held_ && keyHeld_[index(key)]; }
+    [[nodiscard]] bool getKeyDown(Key key) const { return !held_ && keyDown_[index(key)]; }
+    [[nodiscard]] bool getKeyUp(Key key) const { return !held_ && keyUp_[index(key)]; }
 
     // Named axes of the settings plus "Mouse X", "Mouse Y" (movement of pointer 0 this frame)
     // and "Mouse ScrollWheel". An unknown name is a programming error: logged once, reads 0.
@@ -133,10 +133,10 @@ public:
 
     // Fingers down this frame, in the order they touched; a finger lifted this frame is
     // still listed with phase Ended (a tap within one frame shows only as Ended).
-    [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
+    [[nodiscard]] int touchCount() const { return held_ ? 0 : static_cast<int>(touches_.size()); }
     // An index outside 0..touchCount()-1 is a programming error: logged, reads a resting touch.
     [[nodiscard]] const Touch& getTouch(int index) const;
-    [[nodiscard]] std::span<const Touch> touches() const { return touches_; }
+    [[nodiscard]] std::span<const Touch> touches() const { return held_ ? std::span<const Touch>{} : std::span<const Touch>(touches_); }
 
     // The device's acceleration in g. Without a sensor reading a stand-in is used: x from
     // the tilt pad axis or the tilt keys, as a device lying face up would report (x, 0, -1).
@@ -146,11 +146,19 @@ public:
     // player asked for the on-screen controls (--touch). Levels then start with them.
     [[nodiscard]] bool touchScreen() const { return touchScreen_; }
 
-    [[nodiscard]] bool getGamepadButton(GamepadButton button) const { return padHeld_[index(button)]; }
-    [[nodiscard]] bool getGamepadButtonDown(GamepadButton button) const { return padDown_[index(button)]; }
-    [[nodiscard]] bool getGamepadButtonUp(GamepadButton button) const { return padUp_[index(button)]; }
+    [[nodiscard]] bool getGamepadButton(GamepadButton button) const { return !held_ && padHeld_[index(button)]; }
+    [[nodiscard]] bool getGamepadButtonDown(GamepadButton button) const { return !held_ && padDown_[index(button)]; }
+    [[nodiscard]] bool getGamepadButtonUp(GamepadButton button) const { return !held_ && padUp_[index(button)]; }
     // Dead zone applied.
     [[nodiscard]] float gamepadAxis(GamepadAxis axis) const;
+
+    // An overlay that takes the input (a full-screen ad) holds it: until it lets go, the
+    // reads above see a device at rest (no key, button, axis, mouse button, touch or tilt),
+    // while pointer events still reach the UI, whose hit testing gives them to the overlay
+    // on top. The holder reads the back key through holderKeyUp.
+    void holdInput(bool held) { held_ = held; }
+    [[nodiscard]] bool inputHeld() const { return held_; }
+    [[nodiscard]] bool holderKeyUp(Key key) const { return keyUp_[index(key)]; }
 
     // This frame's pointer events, in the order they were written. Moves and releases of a
     // finger that is not down are dropped.
@@ -232,6 +240,7 @@ private:
     std::vector<Touch> touches_;
     std::optional<glm::vec3> sensor_;
     bool touchScreen_ = false;
+    bool held_ = false;
     std::vector<float> axisValue_;    // smoothed key part, per settings axis
     std::vector<float> axisTarget_;   // raw key part
     std::vector<PointerEvent> framePointerEvents_;

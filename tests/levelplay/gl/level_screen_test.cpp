@@ -45,7 +45,9 @@ TEST_F(LevelScreenTest, BrakeAndReverseLampsGlowAtTheCarsRear) {
 }
 
 TEST_F(LevelScreenTest, ParkingShowsTheSuccessPanel) {
-    const auto image = run("load Level\nkey down Up\nframes 150\nkey up Up\nseconds 8\nclick Canvas/ParkBtn\nseconds 2.5\n");
+    // The level-passed ad that follows is closed as a player closes it, after its countdown.
+    const auto image = run("load Level\nkey down Up\nframes 150\nkey up Up\nseconds 8\nclick Canvas/ParkBtn\nseconds 2.5\n"
+                           "seconds 5.5\ncall Ads/AdCanvas AdOverlay.Close\nframes 2\n");
     const int greenTitle = countPixels(image, {340, 150}, {940, 240}, [](Pixel p) { return p.g > 200 && p.r < 190 && p.b < 190; });
     EXPECT_GT(greenTitle, 2000) << "\"Level Complete\"";
     const int nextButton = countPixels(image, {490, 280}, {790, 360}, [](Pixel p) { return p.g > 120 && p.g > p.r + 50; });

@@ -307,6 +307,37 @@ TEST_F(SceneLoading, BuildListLoadsReplaceTheSceneAndKeepMarkedObjects) {
     EXPECT_NE(runtime.findPath("Keeper"), nullptr);
 }
 
+// A duplicate of a kept object, made by a load, destroys its own object in its creation:
+// neither it nor anything under that object may start in the frame before it goes.
+class DestroysItsRoot : public Component {
+public:
+    void awake() override { runtime().destroy(*gameObject().root()); }
+};
+int gStarts = 0;
+class CountsStarts : public Component {
+public:
+    void start() override { ++gStarts; }
+};
+
+TEST_F(SceneLoading, AnObjectDestroyedInItsCreationByALoadNeverStarts) {
+    runtime.registry().add<DestroysItsRoot>("DestroysItsRoot");
+    runtime.registry().add<CountsStarts>("CountsStarts");
+    write("scenes/a.json", R"({"schemaVersion":1,"objects":[{"name":"Other","components":[{"type":"CountsStarts"}]}]})");
+    write("scenes/b.json", R"({"schemaVersion":1,"objects":[{"name":"Twin","components":[{"type":"DestroysItsRoot"},
+        {"type":"CountsStarts"}],"children":[{"name":"Part","components":[{"type":"CountsStarts"}]}]}]})");
+    write("scenes/build.json", R"({"schemaVersion":1,"scenes":[{"name":"A","file":"a.json"},{"name":"B","file":"b.json"}]})");
+    ASSERT_TRUE(runtime.loadBuildList());
+    ASSERT_TRUE(runtime.loadScene("A"));
+    runtime.frame(1.0f / 60);
+    runtime.frame(1.0f / 60);
+    gStarts = 0;
+    ASSERT_TRUE(runtime.loadScene("B"));
+    runtime.frame(1.0f / 60);   // the load activates at the end of this frame
+    runtime.frame(1.0f / 60);   // starts run here, destruction comes at its end
+    EXPECT_EQ(gStarts, 0);
+    EXPECT_EQ(runtime.findPath("Twin"), nullptr);
+}
+
 TEST_F(SceneLoading, ABadBuildListIsRefusedWithTheFileAndThePathOfTheField) {
     struct Case { const char* text; const char* expected; };
     for (const Case& c : {Case{R"({"schemaVersion":1})", "at scenes: expected a value (the field is required)"},

@@ -191,10 +191,13 @@ void Runtime::activatePendingLoad() {
     active_ = std::move(p->ready);
     active_->live_ = true;
     for (auto& root : active_->roots_) root->refreshActiveInHierarchy();
-    for (std::size_t i = 0; i < active_->roots_.size(); ++i) {
-        GameObject* root = active_->roots_[i].get();
-        if (root->activeInHierarchy()) root->runCreationAndEnable();
-    }
+    // Over a copy of the roots: a root kept across loads in its creation leaves this list, and
+    // the roots after it would shift under the loop and be skipped. Roots the creations add
+    // are created by whoever adds them.
+    std::vector<GameObject*> roots;
+    for (auto& root : active_->roots_) roots.push_back(root.get());
+    for (GameObject* root : roots)
+        if (!root->destroyed() && root->activeInHierarchy()) root->runCreationAndEnable();
     for (auto& s : services_) s->sceneActivated(*this, *active_);
     ++sceneLoads_;
     compactComponents();

@@ -338,6 +338,28 @@ TEST_F(SceneLoading, AnObjectDestroyedInItsCreationByALoadNeverStarts) {
     EXPECT_EQ(runtime.findPath("Twin"), nullptr);
 }
 
+// A root that keeps itself across loads in its creation leaves the scene's list of roots:
+// every root after it is still created (a kept ad manager first in a scene once left the
+// scene's sun unlit).
+class KeepsItselfAtCreation : public Component {
+public:
+    void awake() override { runtime().keepAcrossLoads(gameObject()); }
+};
+
+TEST_F(SceneLoading, ARootKeptInItsCreationLeavesTheRootsAfterItCreated) {
+    runtime.registry().add<KeepsItselfAtCreation>("KeepsItselfAtCreation");
+    write("scenes/a.json", R"({"schemaVersion":1,"objects":[{"name":"Kept","components":[{"type":"KeepsItselfAtCreation"}]},
+        {"name":"Next","components":[{"type":"Holder"}]},{"name":"Last","components":[{"type":"Holder"}]}]})");
+    write("scenes/build.json", R"({"schemaVersion":1,"scenes":[{"name":"A","file":"a.json"}]})");
+    ASSERT_TRUE(runtime.loadBuildList());
+    ASSERT_TRUE(runtime.loadScene("A"));
+    runtime.frame(1.0f / 60);
+    for (const char* name : {"Next", "Last"}) {
+        ASSERT_NE(runtime.findPath(name), nullptr) << name;
+        EXPECT_EQ(runtime.findPath(name)->getComponent<Holder>()->awakeCount, 1) << name;
+    }
+}
+
 TEST_F(SceneLoading, ABadBuildListIsRefusedWithTheFileAndThePathOfTheField) {
     struct Case { const char* text; const char* expected; };
     for (const Case& c : {Case{R"({"schemaVersion":1})", "at scenes: expected a value (the field is required)"},

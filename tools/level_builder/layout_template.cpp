@@ -121,14 +121,17 @@ Value bay(const LevelMap& map) {
     Value volumeTransform(Value::Object{});
     volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y, 0.0f));
     volumeTransform.set("scale", vec3(volume.x / scale.x, kBayVolumeHeight / scale.y, volume.y / scale.z));
-    Value bayRules = component("LevelEnd", {{"green", Value("BayGreen")},
+    // The marking's "P" reads from where the car comes in: the far end of a reverse-in bay.
+    const bool reverseIn = b.stopAt == levelplay::StopAt::Back;
+    const char* neutral = reverseIn ? "BayNeutralBack" : "BayNeutral";
+    Value bayRules = component("LevelEnd", {{"green", Value(reverseIn ? "BayGreenBack" : "BayGreen")},
                                             {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
                                             {"ParkingBtn", Value("Canvas/ParkBtn")}});
     if (b.facing == levelplay::BayFacing::Heading) bayRules.set("mustFaceBayHeading", Value(true));
     Value volumeObject = object("BayVolume", std::move(volumeTransform),
                                 {component("BoxCollider", {{"isTrigger", Value(true)}}), std::move(bayRules)});
     return object("Bay", transform(ground(b.at, kPaintTop - kPaintThickness * 0.5f), b.heading, scale),
-                  {renderer("box", "BayNeutral"), component("ParkingPointr", {{"Parking", Value("BayNeutral")}})},
+                  {renderer("box", neutral), component("ParkingPointr", {{"Parking", Value(neutral)}})},
                   {std::move(volumeObject)});
 }
 
@@ -241,7 +244,7 @@ Value::Array gateArch(int number, float width) {
                                {renderer("box", "GateFrame")}));
     parts.push_back(object("Beam", transform({0.0f, kGateHeight - 0.15f, 0.0f}, 0.0f, glm::vec3(width + 0.25f, 0.3f, 0.25f)),
                            {renderer("box", "GateFrame")}));
-    parts.push_back(object("Number", transform({0.0f, kGateHeight + 0.55f, 0.0f}, 0.0f, glm::vec3(1.1f, 1.1f, 0.08f)),
+    parts.push_back(object("Number", transform({0.0f, kGateHeight + 0.75f, 0.0f}, 0.0f, glm::vec3(1.5f, 1.5f, 0.08f)),
                            {renderer("box", plate.c_str())}));
     return parts;
 }

@@ -28,8 +28,8 @@ Canvas asphalt() {
         if (hash01(x, y, 13) > 0.975f) tone += 0.10f + hash01(x, y, 14) * 0.08f;   // light stones
         if (hash01(x / 2, y / 2, 15) > 0.992f) tone -= 0.07f;                       // pits
         const float patch = fractalNoise(u, v, 3, 2, 16);
-        if (patch > 0.66f) tone -= 0.035f;
-        if (std::abs(patch - 0.66f) < 0.006f) tone -= 0.05f;
+        if (patch > 0.66f) tone -= 0.02f;
+        if (std::abs(patch - 0.66f) < 0.005f) tone -= 0.035f;
         c.set(x, y, shade(base, tone));
     });
     return c;
@@ -79,7 +79,7 @@ Canvas kerb() {
     const Rgba white{0.93f, 0.93f, 0.9f, 1.0f};
     eachPixel(c, [&](int x, int y, float u, float v) {
         const bool first = x < kWidth / 2;
-        const float wear = fractalNoise(u, v * 0.25f, 8, 3, 41);
+        const float wear = valueNoise(u, v, 16, 4, 41) * 0.6f + valueNoise(u, v, 32, 8, 43) * 0.4f;
         Rgba col = wear > 0.66f ? stone : (first ? red : white);
         col = shade(col, (hash01(x, y, 42) - 0.5f) * 0.08f);
         const int joint = std::min(x % (kWidth / 2), kWidth / 2 - 1 - x % (kWidth / 2));

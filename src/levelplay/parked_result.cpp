@@ -1,7 +1,5 @@
 #include "levelplay/parked_result.hpp"
 
-#include <string_view>
-
 #include "levelplay/getter.hpp"
 #include "levelplay/level_end.hpp"
 #include "levelplay/timer.hpp"
@@ -9,11 +7,21 @@
 
 namespace bayline::levelplay {
 
-std::string ParkedResult::fill(std::string pattern, const std::string& first, const std::string& second) {
-    for (const auto& [token, value] : {std::pair<std::string_view, const std::string&>{"{0}", first}, {"{1}", second}})
-        for (std::size_t at = pattern.find(token); at != std::string::npos; at = pattern.find(token, at + value.size()))
-            pattern.replace(at, token.size(), value);
-    return pattern;
+std::string ParkedResult::fill(const std::string& pattern, const std::string& first, const std::string& second) {
+    // One pass over the pattern, so a value that holds a placeholder is not filled again.
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 3, "{0}") == 0) {
+            out += first;
+            i += 2;
+        } else if (pattern.compare(i, 3, "{1}") == 0) {
+            out += second;
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
 }
 
 void ParkedResult::start() {

@@ -29,7 +29,7 @@ public:
     void update() override;
 
     // "{0}" and "{1}" in `pattern` replaced by the two values, every occurrence.
-    [[nodiscard]] static std::string fill(std::string pattern, const std::string& first, const std::string& second = {});
+    [[nodiscard]] static std::string fill(const std::string& pattern, const std::string& first, const std::string& second = {});
 
 private:
     int allowance_ = 0;

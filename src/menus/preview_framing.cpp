@@ -19,9 +19,13 @@ void PreviewFraming::lateUpdate() { frame(std::clamp(damping * runtime().time().
 
 void PreviewFraming::frame(float t) {
     const onLevelSelection* c = carousel.get();
-    const GameObject* car = c ? c->car.get() : nullptr;
+    if (!c) return;
+    // The level's own start spot: the showcase car stands elsewhere until the first step.
+    const int shown = c->CurrentLevel;
+    const GameObject* car = shown >= 0 && shown < static_cast<int>(c->carPositions.size()) ? c->carPositions[shown].get() : nullptr;
+    if (!car) car = c->car.get();
     const auto levels = carouselLevels(runtime().assets());
-    const CarouselLevel* level = levels ? levels->find(c ? c->CurrentLevel : 0) : nullptr;
+    const CarouselLevel* level = levels ? levels->find(shown) : nullptr;
     if (!car || !level) return;
     const glm::vec3 start = car->transform().position();
     const glm::vec2 from(start.x, start.z);
@@ -39,7 +43,7 @@ void PreviewFraming::frame(float t) {
     const float halfExtent = route * std::sin(pitchRad) * 0.5f + margin;
     const float distance = halfExtent / std::tan(fov * 0.5f);
     // Drawn towards the start, so the car stands clear of the paint buttons along the bottom.
-    const glm::vec2 mid = (from + to) * 0.5f - along * (margin * 0.6f);
+    const glm::vec2 mid = (from + to) * 0.5f - along * margin;
     const glm::vec3 forward = glm::normalize(glm::vec3(along.x * std::cos(pitchRad), -std::sin(pitchRad), along.y * std::cos(pitchRad)));
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));   // left-handed: +x right of +z
     const float aspect = camera && camera->aspect() > 0.0f ? camera->aspect() : 16.0f / 9.0f;

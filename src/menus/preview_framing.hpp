@@ -1,5 +1,5 @@
 #pragma once
-// The carousel's camera: frames the shown level's start (where the showcase car stands) and
+// The carousel's camera: frames the shown level's start (its spot for the showcase car) and
 // its bay together, from behind and above the start looking along the way to the bay, with
 // the picture's centre right of the screen's so the level card on the left hides none of it.
 // It eases to each newly shown level.

@@ -43,7 +43,7 @@ void PreviewFraming::frame(float t) {
     const float halfExtent = route * std::sin(pitchRad) * 0.5f + margin;
     const float distance = halfExtent / std::tan(fov * 0.5f);
     // Drawn towards the start, so the car stands clear of the paint buttons along the bottom.
-    const glm::vec2 mid = (from + to) * 0.5f - along * margin;
+    const glm::vec2 mid = (from + to) * 0.5f - along * (2.0f * margin);
     const glm::vec3 forward = glm::normalize(glm::vec3(along.x * std::cos(pitchRad), -std::sin(pitchRad), along.y * std::cos(pitchRad)));
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));   // left-handed: +x right of +z
     const float aspect = camera && camera->aspect() > 0.0f ? camera->aspect() : 16.0f / 9.0f;

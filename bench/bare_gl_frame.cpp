@@ -184,6 +184,7 @@ BareGlFrame::Lit& BareGlFrame::litFor(const BareDraw& d) {
     l.model = at("uModel");
     l.normalMatrix = at("uNormalMatrix");
     l.texST = at("uTexST");
+    l.worldUv = at("uWorldUv");
     l.color = at("uColor");
     l.emission = at("uEmission");
     l.gloss = at("uGloss");
@@ -269,6 +270,7 @@ void BareGlFrame::drawGame() {
         }
         glUniform4fv(l.color, 1, glm::value_ptr(d.colour));
         glUniform4fv(l.texST, 1, glm::value_ptr(d.texST));
+        glUniform1f(l.worldUv, d.worldUv);
         set(l.emission, d.emission);
         glUniform1f(l.gloss, d.gloss);
         glUniform1f(l.specPower, d.specPower);

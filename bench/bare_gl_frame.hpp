@@ -40,7 +40,7 @@ private:
     };
     struct Lit {
         unsigned program = 0;
-        int model = -1, normalMatrix = -1, texST = -1, color = -1, emission = -1, gloss = -1, specPower = -1, metallic = -1;
+        int model = -1, normalMatrix = -1, texST = -1, worldUv = -1, color = -1, emission = -1, gloss = -1, specPower = -1, metallic = -1;
         int reflect = -1, alpha = -1, pointCount = -1, pointPos = -1, pointColor = -1, pointSpot = -1;
     };
 

@@ -209,6 +209,7 @@ std::string captureBareScene(Runtime& runtime, glm::ivec2 size, int quality, int
                 auto floatOr = [m](std::string_view name, float fallback) { return m->floats().contains(name) ? m->getFloat(name) : fallback; };
                 item.gloss = std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f);
                 item.specPower = std::exp2(10.0f * item.gloss + 1.0f);
+                item.worldUv = std::clamp(std::round(floatOr("_WorldUV", 0.0f)), 0.0f, 2.0f);
                 item.metallic = std::clamp(floatOr("_Metallic", 0.0f), 0.0f, 1.0f);
                 item.reflect = std::max(0.0f, floatOr("_ReflectionIntensity", m->shader() == "CarPaint" ? 0.3f : 0.0f));
                 if (m->isKeywordEnabled("_EMISSION"))

@@ -40,6 +40,7 @@ struct BareDraw {
     bool unlit = false;
     // material
     glm::vec4 colour{1.0f}, texST{1.0f, 1.0f, 0.0f, 0.0f};
+    float worldUv = 0.0f;   // the material's "_WorldUV" mapping
     glm::vec3 emission{0.0f};
     float gloss = 0.0f, specPower = 1.0f, metallic = 0.0f, reflect = 0.0f, alpha = 1.0f;
     // point and spot lights reaching the object

@@ -7,6 +7,7 @@
 #include "levelplay/level_manager.hpp"
 #include "levelplay/level_outcome.hpp"
 #include "levelplay/on_colision.hpp"
+#include "levelplay/parked_result.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/registry.hpp"
@@ -129,6 +130,13 @@ void registerLevelplayComponents(Registry& registry) {
         .state("fraction", &Timer::fraction)
         .state("minutes", &Timer::minutes)
         .state("seconds", &Timer::seconds);
+    registry.add<ParkedResult>("ParkedResult")
+        .field("timer", &ParkedResult::timer)
+        .field("timeLabel", &ParkedResult::timeLabel)
+        .field("crashLabel", &ParkedResult::crashLabel)
+        .field("timeText", &ParkedResult::timeText)
+        .field("crashText", &ParkedResult::crashText)
+        .state("captured", &ParkedResult::captured);
     registry.add<startCounter>("startCounter")
         .field("anim", &startCounter::anim)
         .field("Counter", &startCounter::Counter)

@@ -4,10 +4,12 @@
 //   {"schemaVersion": 1, "levels": [{"index": 0, "layout": "Level_01", "name": "First Bay",
 //     "description": "...", "difficulty": 1, "obstacles": 0, "movingObstacles": 0,
 //     "checkpoints": 0, "reverseLegs": 0, ...}]}
-// Fields the carousel does not show (bay, lot) are ignored.
+// The bay's place frames the preview (preview_framing.hpp); the lot is ignored.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/field_declarations.hpp"
 #include "platform/core/result.hpp"
@@ -18,6 +20,16 @@ class Assets;
 
 namespace bayline::menus {
 
+struct CarouselBay {
+    glm::vec2 at{0.0f};   // ground x, z
+    float heading = 0.0f;
+
+    static void describeFields(FieldListOf<CarouselBay> auto& f) {
+        f.field("at", &CarouselBay::at).field("heading", &CarouselBay::heading);
+        f.ignoreUnknownFields();
+    }
+};
+
 struct CarouselLevel {
     int index = 0;
     std::string name;
@@ -27,12 +39,14 @@ struct CarouselLevel {
     int movingObstacles = 0;
     int checkpoints = 0;
     int reverseLegs = 0;
+    CarouselBay bay;
 
     static void describeFields(FieldListOf<CarouselLevel> auto& f) {
         f.required("index", &CarouselLevel::index).field("name", &CarouselLevel::name);
         f.field("description", &CarouselLevel::description).field("difficulty", &CarouselLevel::difficulty);
         f.field("obstacles", &CarouselLevel::obstacles).field("movingObstacles", &CarouselLevel::movingObstacles);
         f.field("checkpoints", &CarouselLevel::checkpoints).field("reverseLegs", &CarouselLevel::reverseLegs);
+        f.field("bay", &CarouselLevel::bay);
         f.ignoreUnknownFields();
     }
 };

@@ -14,7 +14,7 @@ void LevelCard::awake() {
     const auto data = carouselLevels(runtime().assets());
     const CarouselLevel* level = data->find(index);
     // A level the data does not know yet still gets a readable card.
-    const CarouselLevel fallback{index, fmt::format("Level {}", index + 1), "", 1, 0, 0, 0, 0};
+    const CarouselLevel fallback{index, fmt::format("Level {}", index + 1), "", 1, 0, 0, 0, 0, {}};
     const CarouselLevel& shown = level ? *level : fallback;
     if (ui::Text* t = title.get()) t->text = shown.name;
     if (ui::Text* t = description.get()) t->text = shown.description;

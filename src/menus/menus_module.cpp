@@ -1,3 +1,4 @@
+#include "menus/preview_framing.hpp"
 #include "menus/menus_module.hpp"
 
 #include "menus/busy_spinner.hpp"
@@ -27,6 +28,12 @@
 namespace bayline::menus {
 
 void registerMenuComponents(Registry& registry) {
+    registry.add<PreviewFraming>("PreviewFraming")
+        .field("carousel", &PreviewFraming::carousel)
+        .field("pitch", &PreviewFraming::pitch)
+        .field("margin", &PreviewFraming::margin)
+        .field("shiftRight", &PreviewFraming::shiftRight)
+        .field("damping", &PreviewFraming::damping);
     registry.add<onLevelSelection>("onLevelSelection")
         .state("CurrentLevel", &onLevelSelection::CurrentLevel)
         .field("LevelBtn", &onLevelSelection::LevelBtn)

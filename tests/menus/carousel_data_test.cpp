@@ -55,10 +55,10 @@ TEST(CarouselData, RefusesBadFilesWithThePlaceOfTheFault) {
 
 TEST(CarouselData, DetailsNameWhatALevelAsksFor) {
     const std::pair<CarouselLevel, const char*> cases[] = {
-        {{0, "", "", 1, 0, 0, 0, 0}, "Open lot"},
-        {{0, "", "", 1, 1, 0, 0, 0}, "1 obstacle"},
-        {{0, "", "", 4, 5, 0, 0, 1}, "Reverse in  \u2022  5 obstacles"},
-        {{0, "", "", 8, 3, 3, 1, 0}, "1 checkpoint  \u2022  Moving traffic"},
+        {{0, "", "", 1, 0, 0, 0, 0, {}}, "Open lot"},
+        {{0, "", "", 1, 1, 0, 0, 0, {}}, "1 obstacle"},
+        {{0, "", "", 4, 5, 0, 0, 1, {}}, "Reverse in  \u2022  5 obstacles"},
+        {{0, "", "", 8, 3, 3, 1, 0, {}}, "1 checkpoint  \u2022  Moving traffic"},
     };
     for (const auto& [level, details] : cases) EXPECT_EQ(levelDetails(level), details);
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kPanel = "SettingsCorner/GraphicsPanel";
 constexpr const char* kSwitches = "SettingsCorner/GraphicsPanel/Window/Switches/";
 constexpr const char* kChoices = "SettingsCorner/GraphicsPanel/Window/Choices/";
-constexpr const char* kMenuCamera = "ShowcaseCar/Main Camera";
+constexpr const char* kMenuCamera = "Main Camera";
 
 struct StoredPref {
     std::string type, key, value;

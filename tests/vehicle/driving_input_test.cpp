@@ -204,10 +204,15 @@ TEST(KeyboardKind, RTogglesReverseWithItsIndicatorAndLightsAndUpThenDrivesBackwa
     EXPECT_FALSE(light.activeSelf());
 }
 
-TEST(KeyboardKind, HHeldSoundsTheHornAndTheOnScreenHornToo) {
-    Level level;
+audio::AudioSource& shortHorn(Level& level) {
     auto& source = *level.object("Sounds/HornSource").getComponent<audio::AudioSource>();
     source.setClip(std::make_shared<audio::AudioClip>("Horn", 1, 44100, std::vector<std::int16_t>(4410, 8000)));
+    return source;
+}
+
+TEST(KeyboardKind, HHeldSoundsTheHorn) {
+    Level level;
+    auto& source = shortHorn(level);
     level.hold(Key::H, true);
     level.frames(1);
     EXPECT_TRUE(source.isPlaying());
@@ -216,6 +221,11 @@ TEST(KeyboardKind, HHeldSoundsTheHornAndTheOnScreenHornToo) {
     level.hold(Key::H, false);
     level.seconds(0.5f);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST(OnScreenKind, TheHornButtonSoundsWhileHeld) {
+    Level level({.touch = true, .controlType = 1});
+    auto& source = shortHorn(level);
     level.press(Level::kHorn, 1);
     EXPECT_TRUE(source.isPlaying());
     level.lift(Level::kHorn, 1);
@@ -309,11 +319,13 @@ TEST_P(StartKind, TouchScreenOrAutoSwitchStartsTheOnScreenKind) {
     const bool onScreen = c.expected == InputType::Mobile;
     EXPECT_EQ(level.driving().controllType, c.expected);
     EXPECT_EQ(level.driving().autoSwitch, onScreen);
-    // Pedals and steering work only on screen; reverse, horn and camera serve both kinds.
+    // Pedals, steering, reverse and horn show only on screen (keys do all four, and nothing
+    // floats over the road); the camera button serves both kinds.
     EXPECT_EQ(level.object("Canvas/DrivingInput/Controls/Pedals").activeSelf(), onScreen);
     EXPECT_EQ(level.object("Canvas/DrivingInput/Controls/Steering").activeSelf(), onScreen);
-    EXPECT_TRUE(level.object(Level::kReverse).activeInHierarchy());
-    EXPECT_TRUE(level.object(Level::kHorn).activeInHierarchy());
+    EXPECT_EQ(level.object(Level::kReverse).activeInHierarchy(), onScreen);
+    EXPECT_EQ(level.object(Level::kHorn).activeInHierarchy(), onScreen);
+    EXPECT_TRUE(level.object("Canvas/DrivingInput/Controls/Camera").activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartKind, ::testing::Values(

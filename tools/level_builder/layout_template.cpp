@@ -2,6 +2,7 @@
 
 #include "layout_parts.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -16,16 +17,16 @@ using levelplay::LevelMap;
 using levelplay::MapPose;
 using levelplay::MapSegment;
 
-constexpr float kCameraBack = 9.0f;         // camera start behind the car, metres
-constexpr float kCameraHeight = 4.5f;
-constexpr float kCameraPitchDeg = 18.0f;
+constexpr float kCameraBack = 7.0f;         // camera start behind the car, metres: where the chase camera settles
+constexpr float kCameraHeight = 6.4f;
+constexpr float kCameraPitchDeg = 30.0f;
 constexpr float kGrassMargin = 40.0f;       // grass beyond the lot on every side
 constexpr float kLineWidth = 0.12f;
 constexpr float kKerbHeight = 0.15f;
 constexpr float kKerbThickness = 0.3f;
 constexpr float kConeDiameter = 0.35f;
 constexpr float kConeHeight = 0.7f;
-constexpr float kCheckpointHeight = 1.4f;   // the pulse's short height
+constexpr float kGateHeight = 3.2f;        // a checkpoint arch's posts
 constexpr float kCheckpointDepth = 0.3f;
 
 // Generated numbers are rounded to 0.1 mm so the files read well and come out the same
@@ -120,14 +121,17 @@ Value bay(const LevelMap& map) {
     Value volumeTransform(Value::Object{});
     volumeTransform.set("position", vec3(0.0f, (kBayVolumeHeight * 0.5f - (kPaintTop - kPaintThickness * 0.5f)) / scale.y, 0.0f));
     volumeTransform.set("scale", vec3(volume.x / scale.x, kBayVolumeHeight / scale.y, volume.y / scale.z));
-    Value bayRules = component("LevelEnd", {{"green", Value("BayGreen")},
+    // The marking's "P" reads from where the car comes in: the far end of a reverse-in bay.
+    const bool reverseIn = b.stopAt == levelplay::StopAt::Back;
+    const char* neutral = reverseIn ? "BayNeutralBack" : "BayNeutral";
+    Value bayRules = component("LevelEnd", {{"green", Value(reverseIn ? "BayGreenBack" : "BayGreen")},
                                             {"Missionpasspanel", Value("Canvas/LevelCompletePanel")},
                                             {"ParkingBtn", Value("Canvas/ParkBtn")}});
     if (b.facing == levelplay::BayFacing::Heading) bayRules.set("mustFaceBayHeading", Value(true));
     Value volumeObject = object("BayVolume", std::move(volumeTransform),
                                 {component("BoxCollider", {{"isTrigger", Value(true)}}), std::move(bayRules)});
     return object("Bay", transform(ground(b.at, kPaintTop - kPaintThickness * 0.5f), b.heading, scale),
-                  {renderer("box", "BayNeutral"), component("ParkingPointr", {{"Parking", Value("BayNeutral")}})},
+                  {renderer("box", neutral), component("ParkingPointr", {{"Parking", Value(neutral)}})},
                   {std::move(volumeObject)});
 }
 
@@ -223,8 +227,26 @@ Value::Array walls(const LevelMap& map) {
 Value::Array kerbs(const LevelMap& map) {
     Value::Array out;
     for (const auto& k : map.kerbs)
-        out.push_back(segmentBox(fmt::format("Kerb{}", out.size()), k, 0.0f, kKerbHeight, kKerbThickness, "Concrete", true));
+        out.push_back(segmentBox(fmt::format("Kerb{}", out.size()), k, 0.0f, kKerbHeight, kKerbThickness, "Kerb", true));
     return out;
+}
+
+// A numbered arch over the route: two posts, a beam and the gate's number on a plate above
+// it, all scenery; the marker's own trigger volume spans the arch. The marker stands at
+// full size and breathes by a few per cent, so the arch and its number keep their shape.
+Value::Array gateArch(int number, float width) {
+    const float half = width * 0.5f;
+    const std::string plate = fmt::format("GateNumber{}", number);
+    Value::Array parts;
+    for (const float side : {-1.0f, 1.0f})
+        parts.push_back(object(side < 0 ? "PostLeft" : "PostRight",
+                               transform({side * half, kGateHeight * 0.5f, 0.0f}, 0.0f, glm::vec3(0.25f, kGateHeight, 0.25f)),
+                               {renderer("box", "GateFrame")}));
+    parts.push_back(object("Beam", transform({0.0f, kGateHeight - 0.15f, 0.0f}, 0.0f, glm::vec3(width + 0.25f, 0.3f, 0.25f)),
+                           {renderer("box", "GateFrame")}));
+    parts.push_back(object("Number", transform({0.0f, kGateHeight + 0.75f, 0.0f}, 0.0f, glm::vec3(1.5f, 1.5f, 0.08f)),
+                           {renderer("box", plate.c_str())}));
+    return parts;
 }
 
 void addCheckpoints(const LevelMap& map, Value::Array& out) {
@@ -234,11 +256,14 @@ void addCheckpoints(const LevelMap& map, Value::Array& out) {
     for (const auto& c : map.checkpoints) {
         const std::string name = fmt::format("Checkpoint{}", markers.size());
         paths.push_back(Value("Checkpoints/" + name));
-        markers.push_back(object(name,
-                                 transform(ground(c.at, 1.0f), c.heading,
-                                           glm::vec3(c.width, kCheckpointHeight, kCheckpointDepth)),
-                                 {renderer("box", "RoadArrow"), component("BoxCollider", {{"isTrigger", Value(true)}}),
-                                  component("Checkpoint")}));
+        const int number = static_cast<int>(markers.size()) + 1;
+        markers.push_back(object(name, transform(ground(c.at, 0.0f), c.heading, glm::vec3(1.0f)),
+                                 {component("BoxCollider", {{"isTrigger", Value(true)},
+                                                            {"center", vec3(0.0f, kGateHeight * 0.5f, 0.0f)},
+                                                            {"size", vec3(c.width, kGateHeight, kCheckpointDepth)}}),
+                                  component("Checkpoint", {{"maxSize", num(1.05f)}, {"minSize", num(1.0f)}, {"delayTime", num(0.6f)},
+                                                           {"speed", num(3.0f)}})},
+                                 gateArch(number, c.width)));
     }
     addGroup(out, "Checkpoints", std::move(markers),
              {component("CheckpointManager", {{"checkpoints", Value(std::move(paths))}})});
@@ -283,6 +308,52 @@ Value tree(std::string name, glm::vec2 at, Scatter& r) {
                           {renderer("sphere", "TreeLeaves")})});
 }
 
+constexpr float kFurnitureOffset = 2.2f;   // street furniture this far beyond the lot's edge
+constexpr float kLampSpacing = 14.0f;
+
+// A street lamp: pole, arm over the lot and a glowing head. Scenery only, no collider.
+Value lamp(std::string name, glm::vec2 at, float facingDeg) {
+    return object(std::move(name), transform(ground(at, 0.0f), facingDeg), {},
+                  {object("Pole", transform({0.0f, 2.6f, 0.0f}, 0.0f, glm::vec3(0.14f, 2.6f, 0.14f)), {renderer("cylinder", "LampPost")}),
+                   object("Arm", transform({0.0f, 5.15f, 0.6f}, 0.0f, glm::vec3(0.1f, 0.1f, 1.3f)), {renderer("box", "LampPost")}),
+                   object("Head", transform({0.0f, 5.05f, 1.15f}, 0.0f, glm::vec3(0.35f, 0.12f, 0.6f)), {renderer("box", "LampGlow")})});
+}
+
+// A planter: a concrete box with a shrub. Scenery only.
+Value planter(std::string name, glm::vec2 at) {
+    return object(std::move(name), transform(ground(at, 0.0f), 0.0f), {},
+                  {object("Box", transform({0.0f, 0.3f, 0.0f}, 0.0f, glm::vec3(1.3f, 0.6f, 1.3f)), {renderer("box", "Concrete")}),
+                   object("Shrub", transform({0.0f, 0.95f, 0.0f}, 0.0f, glm::vec3(1.2f, 0.9f, 1.2f)), {renderer("sphere", "TreeLeaves")})});
+}
+
+// A bollard: a short striped post. Scenery only.
+Value bollard(std::string name, glm::vec2 at) {
+    return object(std::move(name), transform(ground(at, 0.45f), 0.0f, glm::vec3(0.22f, 0.45f, 0.22f)),
+                  {renderer("cylinder", "Bollard")});
+}
+
+// Lamps along the lot's long sides, planters and bollards along its short ones, all just
+// beyond its edge (outside the drivable lot) and without colliders, so no route changes.
+void addStreetFurniture(const LevelMap& map, Value::Array& out) {
+    const glm::vec2 half = map.lot.size * 0.5f;
+    const glm::vec2 c = map.lot.center;
+    int n = 0;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = c.x + side * (half.x + kFurnitureOffset);
+        const int count = std::max(2, static_cast<int>(map.lot.size.y / kLampSpacing) + 1);
+        for (int i = 0; i < count; ++i) {
+            const float z = c.y - half.y + map.lot.size.y * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+            out.push_back(lamp(fmt::format("Lamp{}", n++), {x, z}, side < 0 ? 90.0f : -90.0f));
+        }
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        const float z = c.y + side * (half.y + kFurnitureOffset);
+        for (const float fx : {-0.35f, 0.35f}) out.push_back(planter(fmt::format("Planter{}", n++), {c.x + fx * map.lot.size.x, z}));
+        for (float x = c.x - half.x + 1.5f; x <= c.x + half.x - 1.5f; x += 3.0f)
+            if (std::abs(std::abs(x - c.x) - 0.35f * map.lot.size.x) > 1.2f) out.push_back(bollard(fmt::format("Bollard{}", n++), {x, z}));
+    }
+}
+
 Value::Array surroundings(const LevelMap& map, int levelIndex) {
     Scatter r(static_cast<std::uint32_t>(levelIndex) + 1u);
     Value::Array out;
@@ -299,6 +370,7 @@ Value::Array surroundings(const LevelMap& map, int levelIndex) {
             out.push_back(tree(fmt::format("Tree{}", n++), {x + side * dx, z + dz}, r));
         }
     }
+    addStreetFurniture(map, out);
     const char* const kBuildings[] = {"BuildingLight", "BuildingWarm", "BuildingDark"};
     for (const float side : {-1.0f, 1.0f})
         for (float z = zFrom - 20.0f; z <= zTo + 20.0f; z += 18.0f) {

@@ -112,6 +112,7 @@ Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
     lit.viewProj = location(p, "uViewProj");
     lit.shadowMatrix = location(p, "uShadowMatrix");
     lit.texST = location(p, "uTexST");
+    lit.worldUv = location(p, "uWorldUv");
     lit.color = location(p, "uColor");
     lit.mainTex = location(p, "uMainTex");
     lit.emission = location(p, "uEmission");

@@ -122,6 +122,7 @@ struct MaterialState {
     int queue = 0;
     glm::vec4 colour{1.0f};
     glm::vec4 texST{1.0f, 1.0f, 0.0f, 0.0f};
+    float worldUv = 0.0f;   // "_WorldUV": 0 mesh UVs, 1 world metres, 2 world metres on walls only
     float gloss = 0.0f, specPower = 1.0f, metallic = 0.0f, reflect = 0.0f, alpha = 1.0f;
     glm::vec3 emission{0.0f};
     std::shared_ptr<Texture> mainTexture;
@@ -142,7 +143,7 @@ struct DrawItem {
 
 struct LitProgram {
     Program program;
-    int model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, texST = -1;
+    int model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, texST = -1, worldUv = -1;
     int color = -1, mainTex = -1, emission = -1, gloss = -1, specPower = -1, metallic = -1, reflect = -1, alpha = -1;
     int reflectionTex = -1, viewport = -1;
     int cameraPos = -1, sunDir = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, fogDensity = -1;

@@ -22,6 +22,7 @@ void read(MaterialState& s, const Material& m) {
     const Color c = m.color();
     s.colour = {c.r, c.g, c.b, c.a};
     s.texST = {m.mainTextureScale(), m.mainTextureOffset()};
+    s.worldUv = std::clamp(std::round(floatOr("_WorldUV", 0.0f)), 0.0f, 2.0f);
     s.gloss = std::clamp(floatOr("_Glossiness", 0.3f), 0.0f, 1.0f);
     s.specPower = std::exp2(10.0f * s.gloss + 1.0f);
     s.metallic = std::clamp(floatOr("_Metallic", 0.0f), 0.0f, 1.0f);

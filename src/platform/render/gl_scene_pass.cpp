@@ -248,6 +248,7 @@ void Backend::setMaterial(LitProgram& p, const MaterialState* m, unsigned mainTe
     }
     glUniform4fv(p.color, 1, glm::value_ptr(m->colour));
     glUniform4fv(p.texST, 1, glm::value_ptr(m->texST));
+    glUniform1f(p.worldUv, m->worldUv);
     glUniform1f(p.gloss, m->gloss);
     glUniform1f(p.specPower, m->specPower);
     glUniform1f(p.metallic, m->metallic);

@@ -38,6 +38,10 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTexST;
+// 0: the mesh's own UVs. 1: world metres projected on each face (ground, paint): a texture
+// tiles at the same size on every object whatever its scale. 2: the same on walls while
+// roofs take the texel at the left edge half-way up (facades keep their windows off the roof).
+uniform float uWorldUv;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -46,7 +50,13 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
+    vec2 uv = aUv;
+    if (uWorldUv > 0.5) {
+        vec3 n = abs(vNormal);
+        uv = n.y > max(n.x, n.z) ? world.xz : vec2(n.x > n.z ? world.z : world.x, world.y);
+    }
+    vUv = uv * uTexST.xy + uTexST.zw;
+    if (uWorldUv > 1.5 && abs(vNormal.y) > 0.7) vUv = vec2(0.02, 0.5);
     vShadowPos = uShadowMatrix * world;
 #if VERTEX_COLOR
     vColor = aColor;

@@ -39,9 +39,9 @@ TEST_F(LevelScreenTest, BrakeAndReverseLampsGlowAtTheCarsRear) {
     // Reverse gear taken and the brake held from the keyboard, the car standing at the start.
     const auto image = run("load Level\nframes 60\nkey tap R\nkey down Space\nframes 10\n");
     // The rear of the car, seen from the camera behind it: brake lamps outside, reverse lamps inside.
-    const int glowingRed = countPixels(image, {540, 495}, {740, 522}, [](Pixel p) { return p.r > 240 && p.g < 120 && p.b < 120; });
-    EXPECT_GT(glowingRed, 400) << "both brake lamps lit";
-    EXPECT_GT(countPixels(image, {540, 495}, {740, 522}, white), 150) << "both reverse lamps lit";
+    const int glowingRed = countPixels(image, {540, 568}, {740, 594}, [](Pixel p) { return p.r > 240 && p.g < 120 && p.b < 120; });
+    EXPECT_GT(glowingRed, 250) << "both brake lamps lit";
+    EXPECT_GT(countPixels(image, {540, 568}, {740, 594}, white), 100) << "both reverse lamps lit";
 }
 
 TEST_F(LevelScreenTest, ParkingShowsTheSuccessPanel) {

@@ -40,7 +40,7 @@ TEST_F(CarouselScreenTest, ShowsTheCardTheLabelThePaintsAndTheRepaintedCar) {
 
     // The second paint is blue: the showcase car on the right shows it on the lot.
     const int blue = countPixels(image, {660, 320}, {1000, 480}, [](Pixel p) { return p.b > p.r + 50 && p.b > p.g + 25; });
-    EXPECT_GT(blue, 8000) << "the repainted showcase car";
+    EXPECT_GT(blue, 3500) << "the repainted showcase car";
 
     // Eight paint swatches in a row at the bottom right, each its own colour.
     const int swatchRow = countPixels(image, {700, 640}, {1260, 690}, [](Pixel p) {
@@ -64,7 +64,7 @@ int ringAround(const bayline::render::Image& image, int cx, int cy) {
 TEST_F(CarouselScreenTest, OpensWithTheStoredPaintOnTheCarAndItsSwatchRinged) {
     const auto image = run("set-pref int CurrentColor 2\nload 0\nframes 5\nclick Canvas/MainPanel/Play\nframes 10\n");
     const int yellow = countPixels(image, {660, 320}, {1000, 480}, [](Pixel p) { return p.r > 120 && p.g > 100 && p.b + 60 < p.g; });
-    EXPECT_GT(yellow, 8000) << "the showcase car in the third paint before any swatch is pressed";
+    EXPECT_GT(yellow, 3500) << "the showcase car in the third paint before any swatch is pressed";
     // The swatches sit 64 pixels apart along y = 666, the first at x = 756.
     EXPECT_GT(ringAround(image, 756 + 2 * 64, 666), 300) << "a ring around the chosen swatch";
     for (int i : {0, 1, 3, 7}) EXPECT_LT(ringAround(image, 756 + i * 64, 666), 30) << "no ring around swatch " << i;

@@ -15,7 +15,7 @@ std::string usage() {
            "  --headless          run the frame loop with no window, no GL and silent audio\n"
            "  --script FILE       run automation console commands from FILE ('-' for stdin)\n"
            "  --record FILE, --replay FILE\n"
-           "  --screenshot FILE [--frames N]  write a PNG of frame N and exit\n"
+           "  --screenshot FILE [--frames N]  write a PNG (.jpg: a JPEG) of frame N and exit\n"
            "  --assets DIR        asset folder (default: the installed one)\n"
            "  --demo [--level N]  play the first level (or level N) by itself and print the outcome\n"
            "  --developer         turn the developer shortcuts on (H erases the saved state, E adds coins)\n"

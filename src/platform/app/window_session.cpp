@@ -125,7 +125,7 @@ glm::ivec2 WindowSession::screen() const { return system_ ? system_->screenSize(
 Result<void> WindowSession::writeScreenshot(const std::filesystem::path& file) {
     auto frame = renderer_->captureFrame();
     if (!frame) return Error{frame.error()};
-    return render::writePng(file, frame.value());
+    return render::writeImageFile(file, frame.value());
 }
 
 void WindowSession::addScreenshotCommand(Console& console) {

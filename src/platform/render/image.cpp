@@ -5,12 +5,26 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace bayline::render {
 
 Result<void> writePng(const std::filesystem::path& file, const Image& image) {
     if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         return Error{fmt::format("{}: no picture to write", file.string())};
     if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        return Error{fmt::format("{}: cannot be written", file.string())};
+    return {};
+}
+
+Result<void> writeImageFile(const std::filesystem::path& file, const Image& image) {
+    std::string ext = file.extension().string();
+    std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != ".jpg" && ext != ".jpeg") return writePng(file, image);
+    if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return Error{fmt::format("{}: no picture to write", file.string())};
+    if (!stbi_write_jpg(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), 90))
         return Error{fmt::format("{}: cannot be written", file.string())};
     return {};
 }

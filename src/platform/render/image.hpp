@@ -25,6 +25,9 @@ struct Image {
 
 // Writes a PNG file; the error names the file.
 [[nodiscard]] Result<void> writePng(const std::filesystem::path& file, const Image& image);
+// Writes a JPEG (quality 90, no alpha) when the name ends in .jpg or .jpeg, else a PNG: a
+// picture of textured ground is several times smaller as a JPEG.
+[[nodiscard]] Result<void> writeImageFile(const std::filesystem::path& file, const Image& image);
 // Reads a PNG or JPEG file as RGBA; the error names the file.
 [[nodiscard]] Result<Image> readImageFile(const std::filesystem::path& file);
 

@@ -7,6 +7,7 @@
 #include "levelplay/level_manager.hpp"
 #include "levelplay/level_outcome.hpp"
 #include "levelplay/on_colision.hpp"
+#include "levelplay/plan_in_play.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/registry.hpp"
@@ -139,6 +140,7 @@ void registerLevelplayComponents(Registry& registry) {
 void install(Runtime& runtime) {
     registerLevelplayComponents(runtime.registry());
     installLevelOutcome(runtime);
+    installPlanInPlay(runtime);
 }
 
 }  // namespace bayline::levelplay

@@ -33,8 +33,8 @@ std::optional<MapInPlay> levelManagersMap(Runtime& runtime) {
 }
 
 // The checkpoints of the route not yet driven through, in order, then the bay.
-std::vector<planner::CarPose> goalsLeft(Runtime& runtime, const LevelMap& map) {
-    std::vector<planner::CarPose> goals = goalsOf(map);
+std::vector<planner::Goal> goalsLeft(Runtime& runtime, const LevelMap& map) {
+    std::vector<planner::Goal> goals = goalsOf(map);
     const auto* route = runtime.findObjectOfType<CheckpointManager>();
     const int passed = route ? std::clamp(route->currentCheckpoint, 0, static_cast<int>(map.checkpoints.size())) : 0;
     goals.erase(goals.begin(), goals.begin() + passed);

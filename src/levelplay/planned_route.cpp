@@ -10,6 +10,7 @@ constexpr float kConeRadius = 0.175f;
 constexpr float kAreaBeyondLot = 8.0f;     // metres past the lot's edge a plan may use
 constexpr float kWaypointSpacing = 0.5f;   // metres between the waypoints handed to the driver
 constexpr float kRollPastCentre = 1.5f;    // metres the last leg goes on past the bay's centre
+constexpr float kLineUp = 4.0f;            // metres driven straight into the bay where there is room
 
 }  // namespace
 
@@ -35,10 +36,10 @@ planner::Obstacles obstaclesOf(const LevelMap& map) {
     return {std::move(boxes), std::move(circles), area};
 }
 
-std::vector<planner::CarPose> goalsOf(const LevelMap& map) {
-    std::vector<planner::CarPose> goals;
-    for (const auto& c : map.checkpoints) goals.push_back({c.at, c.heading});
-    goals.push_back({map.bay.at, map.bay.heading});
+std::vector<planner::Goal> goalsOf(const LevelMap& map) {
+    std::vector<planner::Goal> goals;
+    for (const auto& c : map.checkpoints) goals.emplace_back(planner::CarPose{c.at, c.heading});
+    goals.emplace_back(planner::CarPose{map.bay.at, map.bay.heading}, kLineUp, map.bay.stopAt == StopAt::Back);
     return goals;
 }
 

@@ -12,8 +12,9 @@
 namespace bayline::levelplay {
 
 [[nodiscard]] planner::Obstacles obstaclesOf(const LevelMap& map);
-// The checkpoints' poses in route order, then the bay's; the route is data of the level.
-[[nodiscard]] std::vector<planner::CarPose> goalsOf(const LevelMap& map);
+// The checkpoints' poses in route order, then the bay's, lined up straight into it the way
+// the bay is meant to be entered; the route is data of the level.
+[[nodiscard]] std::vector<planner::Goal> goalsOf(const LevelMap& map);
 // A plan from `start` (the map's start unless given) through the map's goals.
 [[nodiscard]] planner::Plan planLevel(const LevelMap& map, const planner::CarPose& start);
 [[nodiscard]] planner::Plan planLevel(const LevelMap& map);

@@ -21,6 +21,7 @@ namespace {
 constexpr float kSteerSettings[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 constexpr float kShotRange = 16.0f;   // metres of Reeds-Shepp length within which every node tries a shot
 constexpr int kShotEvery = 8;         // further out, one node in this many tries one
+constexpr float kGentleShot = 1.5f;   // shots on circles this much wider are tried first
 
 // How much room the point search keeps from the obstacles: less than half the car's
 // width, so that wherever the car fits the point does too.
@@ -94,6 +95,14 @@ private:
     [[nodiscard]] bool blocked(const Pose& rearAxle) const {
         return obstacles_.blocks(footprintAt(s_.car, rearAxle), s_.car.margin);
     }
+    [[nodiscard]] bool cramped(const Pose& rearAxle) const {
+        return obstacles_.blocks(footprintAt(s_.car, rearAxle), s_.roomyMargin);
+    }
+
+    struct Move {
+        std::vector<PathSample> samples;
+        float crampedLength = 0.0f;   // metres of it with less room than roomyMargin
+    };
 
     [[nodiscard]] std::uint64_t keyOf(const Pose& p) const {
         const auto ix = static_cast<std::uint64_t>(std::floor((p.at.x - obstacles_.area().min.x) / s_.cell)) & 0xFFFFF;
@@ -113,15 +122,17 @@ private:
         return h * s_.heuristicWeight;
     }
 
-    // A move's footprints after its start, every sampleStep metres; empty when one is blocked.
-    [[nodiscard]] std::optional<std::vector<PathSample>> drive(const Pose& from, float curvature, float distance) const {
+    // A move's footprints after its start, every sampleStep metres; nothing when one is blocked.
+    [[nodiscard]] std::optional<Move> drive(const Pose& from, float curvature, float distance) const {
         const int n = std::max(1, static_cast<int>(std::ceil(std::abs(distance) / s_.sampleStep)));
-        std::vector<PathSample> out;
-        out.reserve(static_cast<std::size_t>(n));
+        const float step = std::abs(distance) / static_cast<float>(n);
+        Move out;
+        out.samples.reserve(static_cast<std::size_t>(n));
         for (int i = 1; i <= n; ++i) {
             const Pose p = advance(from, curvature, distance * static_cast<float>(i) / static_cast<float>(n));
             if (blocked(p)) return std::nullopt;
-            out.push_back({p, distance < 0.0f});
+            if (cramped(p)) out.crampedLength += step;
+            out.samples.push_back({p, distance < 0.0f});
         }
         return out;
     }
@@ -134,11 +145,12 @@ private:
                 const float distance = reverse ? -s_.arcLength : s_.arcLength;
                 auto moved = drive(node.pose, steer * kMax, distance);
                 if (!moved) continue;
-                const Pose end = moved->back().pose;
+                const Pose end = moved->samples.back().pose;
                 const std::uint64_t key = keyOf(end);
                 if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
                 float cost = s_.arcLength * (reverse ? s_.reverseCost : 1.0f);
                 cost += std::abs(steer) * s_.steerCost * s_.arcLength;
+                cost += moved->crampedLength * s_.tightCost;
                 if (index != 0 || node.g > 0.0f) {
                     if (reverse != node.reverse) cost += s_.directionChangeCost;
                     cost += std::abs(steer - node.steer) * s_.steerChangeCost;
@@ -156,14 +168,23 @@ private:
         auto shots = reedsSheppShots(node.pose, goal_, radius_);
         if (shots.empty()) return std::nullopt;
         if (shots.front().length() > kShotRange && expanded % kShotEvery != 0) return std::nullopt;
-        for (const Shot& shot : shots) {   // shortest first: the first clear one is taken
-            auto samples = sampleShot(node.pose, shot, radius_, s_.sampleStep);
-            const bool clear = std::none_of(samples.begin() + 1, samples.end(),
-                                            [&](const ShotSample& sample) { return blocked(sample.pose); });
-            if (!clear) continue;
-            std::vector<PathSample> out;
-            for (const auto& sample : samples) out.push_back({sample.pose, sample.reverse});
-            return out;
+        // Shortest first: the first with room to spare, else the first clear of the margin;
+        // on gentle curves before the tightest.
+        std::vector<std::vector<ShotSample>> sampled;
+        for (float radius : {radius_ * kGentleShot, radius_}) {
+            for (const Shot& shot : reedsSheppShots(node.pose, goal_, radius))
+                sampled.push_back(sampleShot(node.pose, shot, radius, s_.sampleStep));
+        }
+        for (bool roomy : {true, false}) {
+            for (const auto& samples : sampled) {
+                const bool clear = std::none_of(samples.begin() + 1, samples.end(), [&](const ShotSample& sample) {
+                    return roomy ? cramped(sample.pose) : blocked(sample.pose);
+                });
+                if (!clear) continue;
+                std::vector<PathSample> out;
+                for (const auto& sample : samples) out.push_back({sample.pose, sample.reverse});
+                return out;
+            }
         }
         return std::nullopt;
     }
@@ -202,7 +223,52 @@ private:
 
 }  // namespace
 
-Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vector<CarPose>& goals,
+namespace {
+
+// The goal's pose moved back along the way the car drives into it.
+Pose lineUpPose(const Pose& goal, float distance, bool reverseIn) {
+    return {goal.at - directionOf(goal.theta) * (reverseIn ? -distance : distance), goal.theta};
+}
+
+// The samples of driving straight from `from` to `to` (both facing the same way), or
+// nothing where that is blocked.
+std::optional<std::vector<PathSample>> straightIn(const Obstacles& obstacles, const Pose& from, const Pose& to,
+                                                  bool reverse, const PlannerSettings& s) {
+    const float length = glm::length(to.at - from.at);
+    const int n = std::max(1, static_cast<int>(std::ceil(length / s.sampleStep)));
+    std::vector<PathSample> out;
+    for (int i = 1; i <= n; ++i) {
+        const Pose p{from.at + (to.at - from.at) * (static_cast<float>(i) / static_cast<float>(n)), to.theta};
+        if (obstacles.blocks(footprintAt(s.car, p), s.car.margin)) return std::nullopt;
+        out.push_back({p, reverse});
+    }
+    return out;
+}
+
+// One goal: lined up first where the goal asks and the lot allows, else straight at it.
+Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, const PlannerSettings& s) {
+    const Pose to = rearAxleOf(s.car, goal.pose);
+    int nodes = 0;
+    for (float distance : {goal.straightIn, goal.straightIn * 0.5f}) {
+        if (distance <= 0.0f) break;
+        const Pose lineUp = lineUpPose(to, distance, goal.reverseIn);
+        auto last = straightIn(obstacles, lineUp, to, goal.reverseIn, s);
+        if (!last || obstacles.blocks(footprintAt(s.car, lineUp), s.car.margin)) continue;
+        Leg leg = Search(obstacles, from, lineUp, s).run();
+        nodes += leg.nodes;
+        if (!leg.reason.empty()) continue;
+        leg.samples.insert(leg.samples.end(), last->begin(), last->end());
+        leg.nodes = nodes;
+        return leg;
+    }
+    Leg leg = Search(obstacles, from, to, s).run();
+    leg.nodes += nodes;
+    return leg;
+}
+
+}  // namespace
+
+Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vector<Goal>& goals,
               const PlannerSettings& settings) {
     Plan plan;
     if (goals.empty()) {
@@ -211,9 +277,8 @@ Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vecto
     }
     std::vector<PathSample> samples;
     Pose from = rearAxleOf(settings.car, start);
-    for (const CarPose& goal : goals) {
-        const Pose to = rearAxleOf(settings.car, goal);
-        Leg leg = Search(obstacles, from, to, settings).run();
+    for (const Goal& goal : goals) {
+        Leg leg = planLeg(obstacles, from, goal, settings);
         plan.nodesExpanded += leg.nodes;
         if (!leg.reason.empty()) {
             plan.reason = std::move(leg.reason);
@@ -223,7 +288,7 @@ Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vecto
         if (!samples.empty() && !leg.samples.empty()) leg.samples.erase(leg.samples.begin());
         if (samples.empty() && leg.samples.size() > 1) leg.samples.front().reverse = leg.samples[1].reverse;
         samples.insert(samples.end(), leg.samples.begin(), leg.samples.end());
-        from = to;
+        from = rearAxleOf(settings.car, goal.pose);
     }
     for (const auto& stretch : splitByDirection(samples)) {
         std::vector<Pose> poses = stretch.poses;

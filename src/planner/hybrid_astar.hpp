@@ -8,12 +8,13 @@
 // goal: the Reeds-Shepp length with nothing in the way, and the length of the shortest
 // way through the lot for a point that keeps clear of the obstacles (a grid search from
 // the goal, done once per plan). Near the goal it tries Reeds-Shepp shots straight to it;
-// the first shot clear of every obstacle ends the search. The path found is smoothed,
+// the first shot clear of every obstacle ends the search (gentle curves before the
+// tightest, room to spare before the bare margin). The path found is smoothed,
 // stretch by stretch, where the smoothed path still keeps to the car's limits and clear of
 // the obstacles.
 //
 // Every footprint along the way, the car's rectangle grown by its margin, must stay clear
-// of the obstacles and inside the area.
+// of the obstacles and inside the area; where there is room, paths keep more than that.
 #include <vector>
 
 #include "planner/car_shape.hpp"
@@ -33,12 +34,28 @@ struct PlannerSettings {
     float steerCost = 0.2f;        // per metre at full steer
     float steerChangeCost = 0.3f;
     float heuristicWeight = 1.2f;  // above 1 trades the shortest path for a quicker search
+    // Where the lot allows, paths keep this much room (metres) from the obstacles, so that
+    // a driver who strays a little from the path still clears them: a metre driven with less
+    // room costs tightCost more, and a shot to the goal with this room is taken before one
+    // with only the car's margin.
+    float roomyMargin = 0.6f;
+    float tightCost = 2.0f;
     int maxNodes = 60000;
+};
+
+// A pose to reach. With straightIn, the path's last metres run straight into it (forward,
+// or in reverse with reverseIn) where the lot allows, as a driver lines up before a bay:
+// a car that arrives straight sits square in it.
+struct Goal {
+    Goal(CarPose p, float straight = 0.0f, bool reverse = false) : pose(p), straightIn(straight), reverseIn(reverse) {}
+    CarPose pose;
+    float straightIn = 0.0f;   // metres
+    bool reverseIn = false;
 };
 
 // Plans from `start` through each of `goals` in turn (the car passes the ones before the
 // last, as through checkpoints, and stops at the last one).
-[[nodiscard]] Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vector<CarPose>& goals,
+[[nodiscard]] Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vector<Goal>& goals,
                             const PlannerSettings& settings = {});
 
 }  // namespace bayline::planner

@@ -10,6 +10,7 @@
 #include "challenge/challenge_maps.hpp"
 #include "challenge/challenge_outcome.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "support/game_session.hpp"
 
@@ -30,7 +31,7 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     game.act("load Day_Car");
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
-    levelplay::WaypointDriver driver(game.runtime(), map->solution, settings, [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
+    levelplay::WaypointDriver driver(game.runtime(), levelplay::legsOf(levelplay::planLevel(*map), false), settings, [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
         const auto a = readAttempt(rt);
         if (!a) return std::nullopt;
         return levelplay::LevelSignals{a->passed, a->failed, a->hits};

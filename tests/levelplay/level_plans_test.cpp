@@ -33,7 +33,8 @@ TEST_P(ShippedMapPlans, EveryMapPlansFromItsStart) {
         if (!plan.found) continue;
         EXPECT_LE(planner::sharpestBend(car, plan), car.maxCurvature() * 1.03f) << map.file;
         EXPECT_GE(planner::smallestClearance(car, obstaclesOf(map), plan), car.margin - 0.01f) << map.file;
-        fmt::print("{}: {:.1f} m, {} reversals, {} nodes\n", map.file, plan.length, plan.reversals, plan.nodesExpanded);
+        fmt::print("{}: {:.1f} m, {} reversals, {} nodes, {:.2f} m clear\n", map.file, plan.length, plan.reversals,
+                   plan.nodesExpanded, planner::smallestClearance(car, obstaclesOf(map), plan));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "levelplay/checkpoints.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/app/record_replay.hpp"
 #include "platform/app/replay_file.hpp"
@@ -84,7 +85,7 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
     }
     session.act(fmt::format("set-pref int CurrentLevel {}", levelIndex));
     session.act("load 1");
-    WaypointDriver driver(session.runtime(), map->solution);
+    WaypointDriver driver(session.runtime(), legsOf(planLevel(*map), true));
     SolutionRun run;
     for (; run.frames < kFrameLimit && driver.outcome() == DriveOutcome::Driving; ++run.frames) {
         driver.step();

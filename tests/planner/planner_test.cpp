@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Lots, PlannerLot, ::testing::ValuesIn(lots()), [](const
 TEST(Planner, PassesEachWaypointGoalInTurn) {
     const Obstacles obstacles({}, {}, Area{{-30, -30}, {30, 30}});
     const CarPose gate{{0, 10}, 0};
-    const Plan plan = planPath(obstacles, {{0, 0}, 0}, {gate, {{10, 20}, 90}});
+    const Plan plan = planPath(obstacles, {{0, 0}, 0}, {Goal(gate), Goal({{10, 20}, 90})});
     ASSERT_TRUE(plan.found) << plan.reason;
     float nearest = 1e9f;
     for (const auto& stretch : plan.stretches)

@@ -37,7 +37,7 @@ void planFromStart(benchmark::State& state, const levelplay::LevelMap& map, std:
     double slowestUs = 0.0;
     for (auto _ : state) {
         const auto began = Clock::now();
-        const planner::Plan plan = levelplay::planLevel(map);
+        const planner::Plan plan = levelplay::planLevel(map, BAYLINE_ASSET_DIR);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
         benchmark::DoNotOptimize(plan.length);
         totalUs += us;

@@ -69,7 +69,7 @@ Result<PlanInPlay> planFromCar(Runtime& runtime) {
     const auto car = carPoseInPlay(runtime);
     if (!car) return Error{"no car in play"};
     const auto began = std::chrono::steady_clock::now();
-    PlanInPlay out{planner::planPath(obstaclesOf(level->map), *car, goalsLeft(runtime, level->map)), std::move(*level), 0.0};
+    PlanInPlay out{planner::planPath(obstaclesOf(level->map, runtime.assets().root()), *car, goalsLeft(runtime, level->map)), std::move(*level), 0.0};
     out.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     return out;
 }

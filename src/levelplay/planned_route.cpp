@@ -1,6 +1,10 @@
 #include "levelplay/planned_route.hpp"
 
 #include <algorithm>
+#include <optional>
+
+#include "platform/core/animator.hpp"
+#include "platform/core/data_file.hpp"
 
 namespace bayline::levelplay {
 namespace {
@@ -12,9 +16,29 @@ constexpr float kWaypointSpacing = 0.5f;   // metres between the waypoints hande
 constexpr float kRollPastCentre = 1.5f;    // metres the last leg goes on past the bay's centre
 constexpr float kLineUp = 4.0f;            // metres driven straight into the bay where there is room
 
+constexpr float kLaneRoom = 0.4f;          // metres a lane reaches past the moving car's sides
+
+// The ground a moving car covers on its clip (offsets from its start, on the ground's axes),
+// widened by its body; nothing when the clip cannot be read.
+std::optional<planner::Box> laneOf(const MapMover& mover, const std::filesystem::path& assetDir) {
+    auto clip = readDataFile<AnimationClip>(assetDir / "animations" / (mover.clip + ".json"));
+    if (!clip || clip->position.empty()) return std::nullopt;
+    glm::vec2 lo(0.0f), hi(0.0f);
+    for (const auto& key : clip->position) {
+        lo = glm::min(lo, glm::vec2(key.value.x, key.value.z));
+        hi = glm::max(hi, glm::vec2(key.value.x, key.value.z));
+    }
+    const planner::CarShape car;
+    const glm::vec2 from = mover.at + lo, to = mover.at + hi;
+    planner::Box lane = planner::segmentBox(from, to, car.width + 2.0f * kLaneRoom);
+    if (glm::length(to - from) < 1e-3f) lane.axis = planner::directionOf(planner::toTheta(mover.heading));
+    lane.halfLength += car.length * 0.5f + kLaneRoom;
+    return lane;
+}
+
 }  // namespace
 
-planner::Obstacles obstaclesOf(const LevelMap& map) {
+planner::Obstacles obstaclesOf(const LevelMap& map, const std::filesystem::path& assetDir) {
     std::vector<planner::Box> boxes;
     for (const auto& w : map.walls) boxes.push_back(planner::segmentBox(w.from, w.to, w.thickness));
     for (const auto& k : map.kerbs) boxes.push_back(planner::segmentBox(k.from, k.to, kKerbThickness));
@@ -33,7 +57,10 @@ planner::Obstacles obstaclesOf(const LevelMap& map) {
     include(map.start.at);
     include(map.bay.at);
     for (const auto& c : map.checkpoints) include(c.at);
-    return {std::move(boxes), std::move(circles), area};
+    std::vector<planner::Box> lanes;
+    for (const auto& m : map.movers)
+        if (auto lane = laneOf(m, assetDir)) lanes.push_back(*lane);
+    return {std::move(boxes), std::move(circles), area, std::move(lanes)};
 }
 
 std::vector<planner::Goal> goalsOf(const LevelMap& map) {
@@ -43,11 +70,13 @@ std::vector<planner::Goal> goalsOf(const LevelMap& map) {
     return goals;
 }
 
-planner::Plan planLevel(const LevelMap& map, const planner::CarPose& start) {
-    return planner::planPath(obstaclesOf(map), start, goalsOf(map));
+planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir, const planner::CarPose& start) {
+    return planner::planPath(obstaclesOf(map, assetDir), start, goalsOf(map));
 }
 
-planner::Plan planLevel(const LevelMap& map) { return planLevel(map, {map.start.at, map.start.heading}); }
+planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir) {
+    return planLevel(map, assetDir, {map.start.at, map.start.heading});
+}
 
 std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough) {
     std::vector<SolutionLeg> legs;

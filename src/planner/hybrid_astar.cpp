@@ -102,6 +102,7 @@ private:
     struct Move {
         std::vector<PathSample> samples;
         float crampedLength = 0.0f;   // metres of it with less room than roomyMargin
+        float laneLength = 0.0f;      // metres of it in a moving car's lane
     };
 
     [[nodiscard]] std::uint64_t keyOf(const Pose& p) const {
@@ -132,6 +133,7 @@ private:
             const Pose p = advance(from, curvature, distance * static_cast<float>(i) / static_cast<float>(n));
             if (blocked(p)) return std::nullopt;
             if (cramped(p)) out.crampedLength += step;
+            if (obstacles_.inLane(footprintAt(s_.car, p))) out.laneLength += step;
             out.samples.push_back({p, distance < 0.0f});
         }
         return out;
@@ -150,9 +152,12 @@ private:
                 if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
                 float cost = s_.arcLength * (reverse ? s_.reverseCost : 1.0f);
                 cost += std::abs(steer) * s_.steerCost * s_.arcLength;
-                cost += moved->crampedLength * s_.tightCost;
+                cost += moved->crampedLength * s_.tightCost + moved->laneLength * s_.laneCost;
                 if (index != 0 || node.g > 0.0f) {
-                    if (reverse != node.reverse) cost += s_.directionChangeCost;
+                    if (reverse != node.reverse) {
+                        cost += s_.directionChangeCost;
+                        if (obstacles_.inLane(footprintAt(s_.car, node.pose))) cost += s_.laneStopCost;
+                    }
                     cost += std::abs(steer - node.steer) * s_.steerChangeCost;
                 }
                 const float g = node.g + cost;

@@ -40,6 +40,10 @@ struct PlannerSettings {
     // with only the car's margin.
     float roomyMargin = 0.6f;
     float tightCost = 2.0f;
+    // Moving cars' lanes are crossed, not driven along or turned in: a metre in a lane costs
+    // laneCost more, a change of direction there laneStopCost.
+    float laneCost = 3.0f;
+    float laneStopCost = 30.0f;
     int maxNodes = 60000;
 };
 

@@ -66,8 +66,8 @@ Box segmentBox(glm::vec2 from, glm::vec2 to, float thickness) {
     return {(from + to) * 0.5f, length > 1e-6f ? along / length : glm::vec2(0.0f, 1.0f), length * 0.5f, thickness * 0.5f};
 }
 
-Obstacles::Obstacles(std::vector<Box> boxes, std::vector<Circle> circles, Area area)
-    : boxes_(std::move(boxes)), circles_(std::move(circles)), area_(area) {
+Obstacles::Obstacles(std::vector<Box> boxes, std::vector<Circle> circles, Area area, std::vector<Box> lanes)
+    : boxes_(std::move(boxes)), circles_(std::move(circles)), area_(area), lanes_(std::move(lanes)) {
     for (const Box& b : boxes_) boxReach_.push_back(std::hypot(b.halfLength, b.halfWidth));
 }
 
@@ -91,6 +91,10 @@ bool Obstacles::blocks(const Box& footprint, float margin) const {
         if (pointDistance(footprint, c.centre) < c.radius + margin) return true;
     }
     return false;
+}
+
+bool Obstacles::inLane(const Box& footprint) const {
+    return std::any_of(lanes_.begin(), lanes_.end(), [&](const Box& lane) { return overlap(footprint, lane, 0.0f); });
 }
 
 float Obstacles::clearance(const Box& footprint) const {

@@ -31,7 +31,8 @@ struct Area {
 class Obstacles {
 public:
     Obstacles() = default;
-    Obstacles(std::vector<Box> boxes, std::vector<Circle> circles, Area area);
+    // `lanes` are where moving cars run: no obstacle, but no place to linger either.
+    Obstacles(std::vector<Box> boxes, std::vector<Circle> circles, Area area, std::vector<Box> lanes = {});
 
     // True when `footprint`, grown by `margin` on every side, touches an obstacle or leaves
     // the area.
@@ -39,6 +40,9 @@ public:
     // The smallest distance from `footprint` to any obstacle (negative inside one; 0 when
     // touching); the area's edge does not count.
     [[nodiscard]] float clearance(const Box& footprint) const;
+
+    // True when the footprint reaches into a moving car's lane.
+    [[nodiscard]] bool inLane(const Box& footprint) const;
 
     [[nodiscard]] const std::vector<Box>& boxes() const { return boxes_; }
     [[nodiscard]] const std::vector<Circle>& circles() const { return circles_; }
@@ -49,6 +53,7 @@ private:
     std::vector<float> boxReach_;   // each box's half diagonal, for a quick far-away test
     std::vector<Circle> circles_;
     Area area_;
+    std::vector<Box> lanes_;
 };
 
 }  // namespace bayline::planner

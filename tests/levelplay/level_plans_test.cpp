@@ -28,13 +28,13 @@ TEST_P(ShippedMapPlans, EveryMapPlansFromItsStart) {
     ASSERT_TRUE(maps) << maps.error();
     const planner::CarShape car;
     for (const LevelMap& map : maps.value()) {
-        const planner::Plan plan = planLevel(map);
+        const planner::Plan plan = planLevel(map, BAYLINE_ASSET_DIR);
         EXPECT_TRUE(plan.found) << map.file << ": " << plan.reason;
         if (!plan.found) continue;
         EXPECT_LE(planner::sharpestBend(car, plan), car.maxCurvature() * 1.03f) << map.file;
-        EXPECT_GE(planner::smallestClearance(car, obstaclesOf(map), plan), car.margin - 0.01f) << map.file;
+        EXPECT_GE(planner::smallestClearance(car, obstaclesOf(map, BAYLINE_ASSET_DIR), plan), car.margin - 0.01f) << map.file;
         fmt::print("{}: {:.1f} m, {} reversals, {} nodes, {:.2f} m clear\n", map.file, plan.length, plan.reversals,
-                   plan.nodesExpanded, planner::smallestClearance(car, obstaclesOf(map), plan));
+                   plan.nodesExpanded, planner::smallestClearance(car, obstaclesOf(map, BAYLINE_ASSET_DIR), plan));
     }
 }
 

@@ -30,7 +30,7 @@ struct PlannerSettings {
     float arcLength = 1.1f;        // metres of one move
     float sampleStep = 0.2f;       // metres between the footprints checked along a move
     float reverseCost = 1.5f;      // a metre in reverse costs this many forward
-    float directionChangeCost = 5.0f;
+    float directionChangeCost = 12.0f;
     float steerCost = 0.2f;        // per metre at full steer
     float steerChangeCost = 0.3f;
     float heuristicWeight = 1.2f;  // above 1 trades the shortest path for a quicker search

@@ -1,5 +1,6 @@
 #include "challenge/challenge_maps.hpp"
 
+#include "challenge/challenge_outcome.hpp"
 #include "challenge/parking_manager.hpp"
 #include "levelplay/level_map.hpp"
 #include "levelplay/plan_in_play.hpp"
@@ -24,7 +25,12 @@ void installChallengeMapInPlay(Runtime& runtime) {
         const int level = rt.prefs().getInt(state::keys::LevelId);
         auto map = levelplay::loadLevelMap(challengeMapFolder(rt.assets().root()) / challengeMapFileName(level));
         if (!map) return std::nullopt;
-        return levelplay::MapInPlay{std::move(map).value(), true};
+        return levelplay::MapInPlay{std::move(map).value(), true, state::keys::showMeChallenge(level),
+                                    [](Runtime& r) -> std::optional<levelplay::LevelSignals> {
+                                        const auto a = readAttempt(r);
+                                        if (!a) return std::nullopt;
+                                        return levelplay::LevelSignals{a->passed, a->failed, a->hits};
+                                    }};
     });
 }
 

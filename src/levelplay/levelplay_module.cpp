@@ -8,6 +8,7 @@
 #include "levelplay/level_outcome.hpp"
 #include "levelplay/on_colision.hpp"
 #include "levelplay/plan_in_play.hpp"
+#include "levelplay/show_me.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/registry.hpp"
@@ -141,6 +142,7 @@ void install(Runtime& runtime) {
     registerLevelplayComponents(runtime.registry());
     installLevelOutcome(runtime);
     installPlanInPlay(runtime);
+    installShowMe(runtime);
 }
 
 }  // namespace bayline::levelplay

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/service.hpp"
+#include "state/keys.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 namespace bayline::levelplay {
@@ -27,9 +28,10 @@ glm::vec2 ground(glm::vec3 v) { return {v.x, v.z}; }
 
 std::optional<MapInPlay> levelManagersMap(Runtime& runtime) {
     if (!runtime.findObjectOfType<LevelManager>()) return std::nullopt;
-    auto map = loadLevelMap(runtime.assets().root() / "levels" / levelMapFileName(storedLevelIndex(runtime)));
+    const int level = storedLevelIndex(runtime);
+    auto map = loadLevelMap(runtime.assets().root() / "levels" / levelMapFileName(level));
     if (!map) return std::nullopt;
-    return MapInPlay{std::move(map).value(), false};
+    return MapInPlay{std::move(map).value(), false, state::keys::showMeLevel(level), {}};
 }
 
 // The checkpoints of the route not yet driven through, in order, then the bay.

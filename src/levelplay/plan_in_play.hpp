@@ -7,8 +7,10 @@
 // "ms": time, "reason": text} for a plan from the car's current pose.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "levelplay/level_map.hpp"
+#include "levelplay/waypoint_driver.hpp"
 #include "planner/plan.hpp"
 #include "platform/core/result.hpp"
 
@@ -21,6 +23,8 @@ namespace bayline::levelplay {
 struct MapInPlay {
     LevelMap map;
     bool holdsAtEnd = false;   // the flow judges a car held still in the bay (the challenge)
+    std::string helpKey;       // the saved-state key that records "Show me" in this level
+    LevelWatch watch;          // how a driver reads the flow's outcome (the level manager's when empty)
 };
 // The map of a flow's level while that flow is in play; nothing otherwise.
 using MapInPlayReader = std::function<std::optional<MapInPlay>(Runtime&)>;

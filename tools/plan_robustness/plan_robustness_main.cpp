@@ -22,7 +22,6 @@
 
 #include <fmt/format.h>
 
-#include "challenge/challenge_outcome.hpp"
 #include "game_modules.hpp"
 #include "levelplay/level_map.hpp"
 #include "levelplay/plan_in_play.hpp"
@@ -104,14 +103,8 @@ bool drives(const MapEntry& entry, const fs::path& assets, const planner::CarPos
         if (!planned || !planned->plan.found) return false;
         levelplay::DriverSettings settings;
         settings.holdAtEnd = entry.challenge;
-        levelplay::LevelWatch watch;
-        if (entry.challenge)
-            watch = [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
-                const auto a = challenge::readAttempt(rt);
-                if (!a) return std::nullopt;
-                return levelplay::LevelSignals{a->passed, a->failed, a->hits};
-            };
-        levelplay::WaypointDriver driver(host.runtime(), levelplay::legsOf(planned->plan, !entry.challenge), settings, watch);
+        levelplay::WaypointDriver driver(host.runtime(), levelplay::legsOf(planned->plan, !entry.challenge), settings,
+                                         planned->level.watch);
         for (int frame = 0; frame < kFrameLimit && driver.outcome() == levelplay::DriveOutcome::Driving; ++frame) {
             driver.step();
             host.fixedFrame();

@@ -1,0 +1,46 @@
+// "Show me" from the console: the car parks itself from where it stands, through the
+// player's controls, and the level records that it was shown.
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/field_codec.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/transform.hpp"
+#include "support/game_session.hpp"
+
+namespace bayline::levelplay {
+namespace {
+
+TEST(ShowMe, ParksTheCarFromWhereItWasLeftAndRecordsTheHelp) {
+    test::GameSession game;
+    game.act("set-pref int CurrentLevel 0");
+    game.act("load 1");
+    game.act("seconds 4");   // the start countdown
+    // The car left turned across the lot, off its start.
+    GameObject* car = game.runtime().findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    car = car->root();
+    car->transform().setPosition({-4.0f, 0.6f, 6.0f});
+    car->transform().setRotation(quatFromEuler({0.0f, 120.0f, 0.0f}));
+    game.act("frames 30");
+    EXPECT_EQ(game.query("get-pref int ShowMeLevel0").asNumber(), 0);
+    game.act("show-me");
+    EXPECT_EQ(game.query("get-pref int ShowMeLevel0").asNumber(), 3);
+    game.act("seconds 60");
+    EXPECT_EQ(game.query("get-pref int Level1").asNumber(), 1) << "the next level is unlocked once the car parked";
+    EXPECT_EQ(game.query("get-pref int ShowMeLevel1").asNumber(), 0) << "only the level shown is marked";
+}
+
+TEST(ShowMe, RefusesWithTheReasonWhereNoPathLeads) {
+    test::GameSession game;
+    auto answers = game.run({"show-me"});
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_NE(answers[0].find("error"), nullptr);
+    EXPECT_EQ(answers[0].find("error")->asString(), "no level in play");
+}
+
+}  // namespace
+}  // namespace bayline::levelplay

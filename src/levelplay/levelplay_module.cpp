@@ -9,6 +9,7 @@
 #include "levelplay/on_colision.hpp"
 #include "levelplay/plan_in_play.hpp"
 #include "levelplay/show_me.hpp"
+#include "levelplay/show_me_button.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/registry.hpp"
@@ -24,6 +25,7 @@
 namespace bayline::levelplay {
 
 void registerLevelplayComponents(Registry& registry) {
+    registerShowMeButton(registry);
     registry.add<Getter>("Getter")
         .field("crashcount", &Getter::crashcount)
         .field("tick", &Getter::tick)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -34,7 +35,8 @@ constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60
 // their planned path strays into a parked car, a wall or a moving car's way.
 const std::set<int> kAuthoredLevels = {10, 11, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 45, 47, 48, 49, 50};
 
-bool drivesPlan(int levelIndex) { return !kAuthoredLevels.contains(levelIndex + 1); }
+// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
+bool drivesPlan(int levelIndex) { return std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1); }
 
 int shippedLevelCount() {
     int n = 0;

@@ -44,3 +44,31 @@ TEST(ShowMe, RefusesWithTheReasonWhereNoPathLeads) {
 
 }  // namespace
 }  // namespace bayline::levelplay
+
+namespace bayline::levelplay {
+namespace {
+
+TEST(ShowMeButton, FirstPressDrawsThePathSecondPressDrivesIt) {
+    test::GameSession game;
+    game.act("set-pref int CurrentLevel 9");
+    game.act("load 1");
+    game.act("seconds 4");
+    EXPECT_EQ(game.query("get Canvas/ShowMeBtn/Label text").asString(), "Show me");
+    game.act("click Canvas/ShowMeBtn");
+    EXPECT_TRUE(game.query("get Canvas/ShowMeBtn ShowMeButton.pathShown").asBool());
+    EXPECT_GT(game.query("get Canvas/ShowMeBtn ShowMeButton.arrowCount").asNumber(), 10);
+    EXPECT_EQ(game.query("get Canvas/ShowMeBtn/Label text").asString(), "Drive");
+    EXPECT_EQ(game.query("get-pref int ShowMeLevel9").asNumber(), 3) << "drawing the path counts as help";
+    game.act("seconds 2");
+    EXPECT_LT(game.query("get Car VehicleController2017.currentSpeed").asNumber(), 0.1) << "the car waits for the second press";
+
+    game.act("click Canvas/ShowMeBtn");
+    EXPECT_FALSE(game.query("get Canvas/ShowMeBtn ShowMeButton.pathShown").asBool());
+    EXPECT_EQ(game.query("get Canvas/ShowMeBtn ShowMeButton.arrowCount").asNumber(), 0);
+    EXPECT_EQ(game.query("get Canvas/ShowMeBtn/Label text").asString(), "Show me");
+    game.act("seconds 60");
+    EXPECT_EQ(game.query("get-pref int Level10").asNumber(), 1) << "the car drove the plan into the bay";
+}
+
+}  // namespace
+}  // namespace bayline::levelplay

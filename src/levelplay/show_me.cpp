@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "levelplay/level_index.hpp"
+#include "levelplay/level_manager.hpp"
 #include "levelplay/plan_in_play.hpp"
+#include "platform/core/game_object.hpp"
 #include "levelplay/planned_route.hpp"
 #include "platform/core/console_commands.hpp"
 #include "platform/core/runtime.hpp"
@@ -22,13 +25,29 @@ Result<void> ShowMePilot::start(Runtime& runtime) {
     driver_ = std::make_unique<WaypointDriver>(runtime, legsOf(planned->plan, !planned->level.holdsAtEnd), settings,
                                                planned->level.watch);
     outcome_ = DriveOutcome::Driving;
-    if (!planned->level.helpKey.empty()) runtime.prefs().setInt(planned->level.helpKey, state::kYes);
+    recordHelp(runtime, planned->level);
     return {};
+}
+
+void recordHelp(Runtime& runtime, const MapInPlay& level) {
+    if (!level.helpKey.empty()) runtime.prefs().setInt(level.helpKey, state::kYes);
+    if (auto* pilot = runtime.service<ShowMePilot>()) pilot->noteHelp();
+}
+
+// A level-play pass (the level manager shows its complete panel) in a run without help.
+void ShowMePilot::watchUnaidedPass(Runtime& runtime) {
+    if (passSeen_) return;
+    const auto* manager = runtime.findObjectOfType<LevelManager>();
+    const GameObject* panel = manager ? manager->levelComPanel.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return;
+    passSeen_ = true;
+    if (!helped_) runtime.prefs().setInt(state::keys::parkedUnaided(storedLevelIndex(runtime)), state::kYes);
 }
 
 // Stepped once a frame after the frame's own work, so the keys it sets are read at the next
 // input poll exactly as a player's would be.
-void ShowMePilot::afterUpdate(Runtime&) {
+void ShowMePilot::afterUpdate(Runtime& runtime) {
+    watchUnaidedPass(runtime);
     if (!driver_) return;
     driver_->step();
     if (driver_->outcome() == DriveOutcome::Driving) return;
@@ -40,6 +59,8 @@ void ShowMePilot::afterUpdate(Runtime&) {
 void ShowMePilot::sceneUnloading(Runtime&, Scene&) {
     if (driver_) driver_->releaseKeys();
     driver_.reset();
+    helped_ = false;   // a restart is a new run
+    passSeen_ = false;
 }
 
 void installShowMe(Runtime& runtime) {

@@ -30,12 +30,25 @@ public:
     void afterUpdate(Runtime& runtime) override;
     void sceneUnloading(Runtime& runtime, Scene& scene) override;
 
+    // This level run had help; its pass does not count as parked without help.
+    void noteHelp() { helped_ = true; }
+
 private:
+    void watchUnaidedPass(Runtime& runtime);
+
     std::unique_ptr<WaypointDriver> driver_;
+    bool helped_ = false;
+    bool passSeen_ = false;
     DriveOutcome outcome_ = DriveOutcome::Driving;
 };
 
-// The pilot as a service of the runtime, and the console's `show-me`.
+struct MapInPlay;
+// Notes that the player was shown the way in this level: its help key, and this run no
+// longer counts as parked without help.
+void recordHelp(Runtime& runtime, const MapInPlay& level);
+
+// The pilot as a service of the runtime, the console's `show-me`, and the record of
+// level-play levels parked without help (state::keys::parkedUnaided).
 void installShowMe(Runtime& runtime);
 
 }  // namespace bayline::levelplay

@@ -12,7 +12,6 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/runtime_mesh.hpp"
 #include "platform/ui/graphic.hpp"
-#include "state/keys.hpp"
 
 namespace bayline::levelplay {
 namespace {
@@ -52,7 +51,7 @@ void ShowMeButton::press() {
         log::info("levelplay", "show me: {}", planned ? planned->plan.reason : planned.error());
         return;
     }
-    if (!planned->level.helpKey.empty()) rt.prefs().setInt(planned->level.helpKey, state::kYes);
+    recordHelp(rt, planned->level);
     draw(planned->plan);
     setLabel(driveText);
 }

@@ -1,10 +1,13 @@
 // "Show me" from the console: the car parks itself from where it stands, through the
 // player's controls, and the level records that it was shown.
+#include <filesystem>
 #include <string>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "levelplay/level_map.hpp"
+#include "levelplay/waypoint_driver.hpp"
 #include "platform/core/field_codec.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -32,6 +35,33 @@ TEST(ShowMe, ParksTheCarFromWhereItWasLeftAndRecordsTheHelp) {
     game.act("seconds 60");
     EXPECT_EQ(game.query("get-pref int Level1").asNumber(), 1) << "the next level is unlocked once the car parked";
     EXPECT_EQ(game.query("get-pref int ShowMeLevel1").asNumber(), 0) << "only the level shown is marked";
+    EXPECT_EQ(game.query("get-pref int ParkedUnaided0").asNumber(), 0) << "parked with help";
+}
+
+TEST(ShowMe, AParkWithoutHelpShowsOnTheLevelCard) {
+    test::GameSession game;
+    game.act("set-pref int CurrentLevel 0");
+    game.act("load 1");
+    auto map = loadLevelMap(std::filesystem::path(BAYLINE_ASSET_DIR) / "levels" / levelMapFileName(0));
+    ASSERT_TRUE(map) << map.error();
+    WaypointDriver driver(game.runtime(), map->solution);   // the player's own drive
+    for (int frame = 0; frame < 60 * 60 && driver.outcome() == DriveOutcome::Driving; ++frame) {
+        driver.step();
+        game.host().fixedFrame();
+    }
+    ASSERT_EQ(driver.outcome(), DriveOutcome::Parked) << driver.note();
+    EXPECT_EQ(game.query("get-pref int ParkedUnaided0").asNumber(), 3);
+    EXPECT_EQ(game.query("get-pref int ShowMeLevel0").asNumber(), 0);
+
+    game.act("load 0");
+    game.act("frames 5");
+    game.act("click Canvas/MainPanel/Play");
+    game.act("frames 10");
+    const Value cards = game.query("find LevelCard");
+    ASSERT_FALSE(cards.asArray().empty());
+    EXPECT_EQ(game.query(fmt::format("get {}/Unaided text", cards.asArray().front().asString())).asString(),
+              "Parked without help");
+    EXPECT_EQ(game.query(fmt::format("get {}/Unaided text", cards.asArray()[1].asString())).asString(), "");
 }
 
 TEST(ShowMe, RefusesWithTheReasonWhereNoPathLeads) {

@@ -258,7 +258,9 @@ Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, cons
         if (distance <= 0.0f) break;
         const Pose lineUp = lineUpPose(to, distance, goal.reverseIn);
         auto last = straightIn(obstacles, lineUp, to, goal.reverseIn, s);
-        if (!last || obstacles.blocks(footprintAt(s.car, lineUp), s.car.margin)) continue;
+        // Only a line-up pose with room round it: one squeezed between neighbours is as hard
+        // to reach as the goal itself.
+        if (!last || obstacles.blocks(footprintAt(s.car, lineUp), s.roomyMargin)) continue;
         Leg leg = Search(obstacles, from, lineUp, s).run();
         nodes += leg.nodes;
         if (!leg.reason.empty()) continue;

@@ -3,6 +3,7 @@
 // levels whose planned path it cannot yet park cleanly on their authored solution) (no key changes within a quarter of a
 // second of its last change), stops between the markers and holds, and the level must pass
 // with 3 stars and no hit.
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -24,6 +25,7 @@ constexpr int kFrameLimit = 60 * 90;
 // Levels (as numbered for the player) that still drive their authored solution: driving
 // their planned path touches an obstacle car.
 const std::set<int> kAuthoredLevels = {12, 13, 14, 18, 19, 22, 23, 24, 25, 26, 27, 29};
+// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
 
 class Solution : public ::testing::TestWithParam<int> {};
 
@@ -37,7 +39,7 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     game.act("load Day_Car");
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
-    const bool planned = !kAuthoredLevels.contains(level + 1);
+    const bool planned = std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(level + 1);
     levelplay::WaypointDriver driver(game.runtime(),
                                      planned ? levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR), false)
                                              : map->solution,

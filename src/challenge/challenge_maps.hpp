@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <string>
 
+namespace bayline {
+class Runtime;
+}
+
 namespace bayline::challenge {
 
 [[nodiscard]] std::filesystem::path challengeMapFolder(const std::filesystem::path& assetDir);
@@ -12,5 +16,8 @@ namespace bayline::challenge {
 [[nodiscard]] std::string challengeMapFileName(int levelIndex);
 // The maps numbered from challenge_01.json with no gap.
 [[nodiscard]] int challengeLevelCount(const std::filesystem::path& assetDir);
+
+// Tells the planner which map is in play while a parking manager runs: the one of "LevelID".
+void installChallengeMapInPlay(Runtime& runtime);
 
 }  // namespace bayline::challenge

@@ -1,6 +1,7 @@
 #include "challenge/challenge_module.hpp"
 
 #include "challenge/bay_triggers.hpp"
+#include "challenge/challenge_maps.hpp"
 #include "challenge/challenge_outcome.hpp"
 #include "challenge/collision_item_car.hpp"
 #include "challenge/parking_manager.hpp"
@@ -113,6 +114,7 @@ void registerChallengeComponents(Registry& registry) {
 void install(Runtime& runtime) {
     registerChallengeComponents(runtime.registry());
     installChallengeOutcome(runtime);
+    installChallengeMapInPlay(runtime);
 }
 
 }  // namespace bayline::challenge

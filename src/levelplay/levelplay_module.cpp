@@ -8,6 +8,9 @@
 #include "levelplay/level_outcome.hpp"
 #include "levelplay/on_colision.hpp"
 #include "levelplay/parked_result.hpp"
+#include "levelplay/plan_in_play.hpp"
+#include "levelplay/show_me.hpp"
+#include "levelplay/show_me_button.hpp"
 #include "levelplay/timer.hpp"
 #include "platform/core/animator.hpp"
 #include "platform/core/registry.hpp"
@@ -23,6 +26,7 @@
 namespace bayline::levelplay {
 
 void registerLevelplayComponents(Registry& registry) {
+    registerShowMeButton(registry);
     registry.add<Getter>("Getter")
         .field("crashcount", &Getter::crashcount)
         .field("tick", &Getter::tick)
@@ -147,6 +151,8 @@ void registerLevelplayComponents(Registry& registry) {
 void install(Runtime& runtime) {
     registerLevelplayComponents(runtime.registry());
     installLevelOutcome(runtime);
+    installPlanInPlay(runtime);
+    installShowMe(runtime);
 }
 
 }  // namespace bayline::levelplay

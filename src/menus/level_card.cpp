@@ -7,6 +7,7 @@
 #include "menus/carousel_data.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/ui/graphic.hpp"
+#include "state/keys.hpp"
 
 namespace bayline::menus {
 
@@ -21,6 +22,8 @@ void LevelCard::awake() {
     if (ui::Text* t = details.get()) t->text = levelDetails(shown);
     if (ui::Image* bar = difficultyBar.get())
         bar->fillAmount = static_cast<float>(std::clamp(shown.difficulty, 1, kHardest)) / kHardest;
+    if (ui::Text* t = unaided.get())
+        t->text = runtime().prefs().getInt(state::keys::parkedUnaided(index)) == state::kYes ? unaidedText : "";
 }
 
 }  // namespace bayline::menus

@@ -2,6 +2,8 @@
 // One level's card in the carousel: its name, what it asks of the player and how hard it
 // is, filled from the level data when the card first shows (at once, so a card never
 // shows a frame without its texts).
+#include <string>
+
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 
@@ -19,6 +21,8 @@ public:
     Ref<ui::Text> description;
     Ref<ui::Text> details;
     Ref<ui::Image> difficultyBar;  // a filled image: difficulty / 10
+    Ref<ui::Text> unaided;         // shows unaidedText once the level was parked without "Show me"
+    std::string unaidedText;
 
     void awake() override;
 

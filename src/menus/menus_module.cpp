@@ -95,7 +95,9 @@ void registerMenuComponents(Registry& registry) {
         .field("title", &LevelCard::title)
         .field("description", &LevelCard::description)
         .field("details", &LevelCard::details)
-        .field("difficultyBar", &LevelCard::difficultyBar);
+        .field("difficultyBar", &LevelCard::difficultyBar)
+        .field("unaided", &LevelCard::unaided)
+        .field("unaidedText", &LevelCard::unaidedText);
     registry.add<HideOnLastLevel>("HideOnLastLevel");
     registry.add<StoredChoiceMark>("StoredChoiceMark").field("key", &StoredChoiceMark::key).field("marks", &StoredChoiceMark::marks);
 }

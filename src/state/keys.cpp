@@ -27,6 +27,9 @@ std::string level(int n) { return compose("Level", n); }
 std::string minutes(int level) { return compose("Minutes", level); }
 std::string seconds(int level) { return compose("Seconds", level); }
 std::string star(int level) { return compose("Star", level); }
+std::string showMeLevel(int level) { return compose("ShowMeLevel", level); }
+std::string showMeChallenge(int level) { return compose("ShowMeChallenge", level); }
+std::string parkedUnaided(int level) { return compose("ParkedUnaided", level); }
 
 std::string carOwned(int car) { return compose("Car", car); }
 std::string carColor(int car) { return compose("CarColor", car); }

@@ -71,6 +71,12 @@ inline constexpr std::string_view AdmobGdpr = "AdmobGdpr";  // int, 1 = non-pers
 [[nodiscard]] std::string minutes(int level);  // float, best remaining time, minutes part
 [[nodiscard]] std::string seconds(int level);  // float, best remaining time, seconds part
 [[nodiscard]] std::string star(int level);     // int, stars of the latest scored pass
+// int, kYes once "Show me" drove the car in that level (level index); the challenge's own
+// for its level index.
+[[nodiscard]] std::string showMeLevel(int level);
+[[nodiscard]] std::string showMeChallenge(int level);
+// int, kYes once the level (level-play index) was parked in a run without "Show me".
+[[nodiscard]] std::string parkedUnaided(int level);
 
 [[nodiscard]] std::string carOwned(int car);   // int, kYes: "Car"+c
 [[nodiscard]] std::string carColor(int car);   // int, paint colour index 0..7

@@ -1,7 +1,10 @@
 // Every shipped challenge level is solvable with a player's keys: the waypoint driver plays
-// each level's solution headless at the keyboard (no key changes within a quarter of a
+// each level headless at the keyboard, on the parking planner's path from the start (the
+// levels whose planned path it cannot yet park cleanly on their authored solution) (no key changes within a quarter of a
 // second of its last change), stops between the markers and holds, and the level must pass
 // with 3 stars and no hit.
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -10,6 +13,7 @@
 #include "challenge/challenge_maps.hpp"
 #include "challenge/challenge_outcome.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "support/game_session.hpp"
 
@@ -17,6 +21,11 @@ namespace bayline::challenge {
 namespace {
 
 constexpr int kFrameLimit = 60 * 90;
+
+// Levels (as numbered for the player) that still drive their authored solution: driving
+// their planned path touches an obstacle car.
+const std::set<int> kAuthoredLevels = {12, 13, 14, 18, 19, 22, 23, 24, 25, 26, 27, 29};
+// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
 
 class Solution : public ::testing::TestWithParam<int> {};
 
@@ -30,7 +39,11 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     game.act("load Day_Car");
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
-    levelplay::WaypointDriver driver(game.runtime(), map->solution, settings, [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
+    const bool planned = std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(level + 1);
+    levelplay::WaypointDriver driver(game.runtime(),
+                                     planned ? levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR), false)
+                                             : map->solution,
+                                     settings, [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
         const auto a = readAttempt(rt);
         if (!a) return std::nullopt;
         return levelplay::LevelSignals{a->passed, a->failed, a->hits};
@@ -42,7 +55,8 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
         ++frames;
     }
     driver.releaseKeys();
-    EXPECT_EQ(driver.outcome(), levelplay::DriveOutcome::Parked) << map->name << ": " << driver.note();
+    EXPECT_EQ(driver.outcome(), levelplay::DriveOutcome::Parked)
+        << map->name << (planned ? " (planned)" : " (authored)") << ": " << driver.note();
     EXPECT_EQ(driver.crashes(), 0) << map->name;
     EXPECT_EQ(game.query(fmt::format("get-pref int Star{}", level)).asNumber(), 3) << map->name;
     EXPECT_EQ(game.query("get-pref int LevelNum").asNumber(), level + 2) << map->name;

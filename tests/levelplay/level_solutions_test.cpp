@@ -1,10 +1,14 @@
 // Every shipped level is solvable with a player's controls: the waypoint driver plays each
-// level's solution on the real game, headless, twice: at the keyboard and with the on-screen
-// controls (the pedals, the Reverse button and the steering wheel, through pointer events).
+// level on the real game, headless, twice: at the keyboard and with the on-screen controls
+// (the pedals, the Reverse button and the steering wheel, through pointer events). It drives
+// the parking planner's path from the level's start, planned once per run; the few levels
+// whose planned path it cannot yet park cleanly drive their authored solution instead.
 // Both runs must park with no collision at all, and the run's recording must show that no
 // key and no finger changed state within a quarter of a second of its last change.
 #include <filesystem>
 #include <map>
+#include <set>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -13,6 +17,7 @@
 
 #include "levelplay/checkpoints.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/app/record_replay.hpp"
 #include "platform/app/replay_file.hpp"
@@ -25,6 +30,13 @@ namespace bayline::levelplay {
 namespace {
 
 constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60 s
+
+// Levels (as numbered for the player) that still drive their authored solution: driving
+// their planned path strays into a parked car, a wall or a moving car's way.
+const std::set<int> kAuthoredLevels = {10, 11, 16, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 45, 47, 48, 49, 50};
+
+// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
+bool drivesPlan(int levelIndex) { return std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1); }
 
 int shippedLevelCount() {
     int n = 0;
@@ -84,7 +96,8 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
     }
     session.act(fmt::format("set-pref int CurrentLevel {}", levelIndex));
     session.act("load 1");
-    WaypointDriver driver(session.runtime(), map->solution);
+    WaypointDriver driver(session.runtime(),
+                          drivesPlan(levelIndex) ? legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true) : map->solution);
     SolutionRun run;
     for (; run.frames < kFrameLimit && driver.outcome() == DriveOutcome::Driving; ++run.frames) {
         driver.step();
@@ -110,8 +123,9 @@ class LevelSolution : public ::testing::TestWithParam<std::tuple<int, Controls>>
 TEST_P(LevelSolution, ParksWithoutACollisionWithHeldControls) {
     const auto [level, controls] = GetParam();
     const SolutionRun run = playSolution(level, controls);
-    const std::string where = fmt::format("level {} with the {}", level + 1,
-                                          controls == Controls::Keyboard ? "keyboard" : "on-screen controls");
+    const std::string where = fmt::format("level {} with the {}, {}", level + 1,
+                                          controls == Controls::Keyboard ? "keyboard" : "on-screen controls",
+                                          drivesPlan(level) ? "planned" : "authored");
     EXPECT_EQ(run.outcome, DriveOutcome::Parked)
         << where << ": " << outcomeName(run.outcome) << " after " << run.frames << " frames; " << run.note;
     EXPECT_EQ(run.crashes, 0) << where << ": collisions on the way";

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/console_commands.hpp"
 #include "platform/core/field_codec.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/parse_number.hpp"
@@ -97,6 +98,8 @@ std::vector<std::string> splitWords(std::string_view line) {
 Console::Console(Runtime& runtime, std::ostream& out, std::function<void()> runFrame)
     : runtime_(runtime), out_(out), runFrame_(std::move(runFrame)) {
     registerBuiltins();
+    if (const auto* game = runtime_.service<ConsoleCommands>())
+        for (const auto& c : game->commands()) addCommand(c.name, c.handler, c.isQuery);
 }
 
 void Console::addCommand(std::string name, Handler handler, bool isQuery) {

@@ -1,0 +1,313 @@
+#include "planner/hybrid_astar.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "planner/path_smoothing.hpp"
+#include "planner/point_grid.hpp"
+#include "planner/reeds_shepp.hpp"
+
+namespace bayline::planner {
+namespace {
+
+constexpr float kSteerSettings[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+constexpr float kShotRange = 16.0f;   // metres of Reeds-Shepp length within which every node tries a shot
+constexpr int kShotEvery = 8;         // further out, one node in this many tries one
+constexpr float kGentleShot = 1.5f;   // shots on circles this much wider are tried first
+
+// How much room the point search keeps from the obstacles: less than half the car's
+// width, so that wherever the car fits the point does too.
+float pointClearance(const CarShape& car) { return car.width * 0.5f - 0.2f; }
+
+struct Node {
+    Pose pose;
+    float g = 0.0f;
+    int parent = -1;
+    float steer = 0.0f;   // -1 .. 1 of the curvature limit, positive turning left
+    bool reverse = false;
+};
+
+struct Leg {
+    std::vector<PathSample> samples;
+    int nodes = 0;
+    std::string reason;   // empty when found
+};
+
+class Search {
+public:
+    Search(const Obstacles& obstacles, const Pose& start, const Pose& goal, const PlannerSettings& settings)
+        : obstacles_(obstacles), start_(start), goal_(goal), s_(settings),
+          radius_(1.0f / settings.car.maxCurvature()),
+          grid_(obstacles, settings.cell, pointClearance(settings.car), goal.at) {}
+
+    Leg run() {
+        Leg leg;
+        if (blocked(start_)) {
+            leg.reason = "the car stands against an obstacle";
+            return leg;
+        }
+        if (blocked(goal_)) {
+            leg.reason = "the bay is blocked";
+            return leg;
+        }
+        if (!grid_.blocked(start_.at) && grid_.distance(start_.at) == PointGrid::kUnreachable) {
+            leg.reason = "no way to the bay is wide enough for the car";
+            return leg;
+        }
+        nodes_.push_back({start_, 0.0f, -1, 0.0f, false});
+        open_.push({heuristic(start_), 0});
+        int expanded = 0;
+        while (!open_.empty()) {
+            const auto [f, index] = open_.top();
+            open_.pop();
+            const std::uint64_t key = keyOf(nodes_[static_cast<std::size_t>(index)].pose);
+            if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
+            closed_[key] = true;
+            ++expanded;
+            if (expanded > s_.maxNodes) {
+                leg.reason = fmt::format("no path found within {} search steps", s_.maxNodes);
+                leg.nodes = expanded;
+                return leg;
+            }
+            const Node node = nodes_[static_cast<std::size_t>(index)];
+            if (auto shot = tryShot(node, expanded)) {
+                leg.samples = trace(index);
+                leg.samples.insert(leg.samples.end(), shot->begin() + 1, shot->end());
+                leg.nodes = expanded;
+                return leg;
+            }
+            expand(index);
+        }
+        leg.reason = "no drivable path to the bay: every manoeuvre from here was tried";
+        leg.nodes = expanded;
+        return leg;
+    }
+
+private:
+    [[nodiscard]] bool blocked(const Pose& rearAxle) const {
+        return obstacles_.blocks(footprintAt(s_.car, rearAxle), s_.car.margin);
+    }
+    [[nodiscard]] bool cramped(const Pose& rearAxle) const {
+        return obstacles_.blocks(footprintAt(s_.car, rearAxle), s_.roomyMargin);
+    }
+
+    struct Move {
+        std::vector<PathSample> samples;
+        float crampedLength = 0.0f;   // metres of it with less room than roomyMargin
+        float laneLength = 0.0f;      // metres of it in a moving car's lane
+    };
+
+    [[nodiscard]] std::uint64_t keyOf(const Pose& p) const {
+        const auto ix = static_cast<std::uint64_t>(std::floor((p.at.x - obstacles_.area().min.x) / s_.cell)) & 0xFFFFF;
+        const auto iy = static_cast<std::uint64_t>(std::floor((p.at.y - obstacles_.area().min.y) / s_.cell)) & 0xFFFFF;
+        float t = std::fmod(p.theta, 2.0f * kPi);
+        if (t < 0.0f) t += 2.0f * kPi;
+        const auto it = static_cast<std::uint64_t>(t / (2.0f * kPi) * static_cast<float>(s_.headingCells)) %
+                        static_cast<std::uint64_t>(s_.headingCells);
+        return (ix << 40) | (iy << 20) | it;
+    }
+
+    [[nodiscard]] float heuristic(const Pose& p) const {
+        const float point = grid_.distance(p.at);
+        const auto shot = shortestShot(p, goal_, radius_);
+        const float free = shot ? shot->length() : 0.0f;
+        const float h = point == PointGrid::kUnreachable ? free : std::max(point, free);
+        return h * s_.heuristicWeight;
+    }
+
+    // A move's footprints after its start, every sampleStep metres; nothing when one is blocked.
+    [[nodiscard]] std::optional<Move> drive(const Pose& from, float curvature, float distance) const {
+        const int n = std::max(1, static_cast<int>(std::ceil(std::abs(distance) / s_.sampleStep)));
+        const float step = std::abs(distance) / static_cast<float>(n);
+        Move out;
+        out.samples.reserve(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i) {
+            const Pose p = advance(from, curvature, distance * static_cast<float>(i) / static_cast<float>(n));
+            if (blocked(p)) return std::nullopt;
+            if (cramped(p)) out.crampedLength += step;
+            if (obstacles_.inLane(footprintAt(s_.car, p))) out.laneLength += step;
+            out.samples.push_back({p, distance < 0.0f});
+        }
+        return out;
+    }
+
+    void expand(int index) {
+        const Node node = nodes_[static_cast<std::size_t>(index)];
+        const float kMax = s_.car.maxCurvature();
+        for (bool reverse : {false, true}) {
+            for (float steer : kSteerSettings) {
+                const float distance = reverse ? -s_.arcLength : s_.arcLength;
+                auto moved = drive(node.pose, steer * kMax, distance);
+                if (!moved) continue;
+                const Pose end = moved->samples.back().pose;
+                const std::uint64_t key = keyOf(end);
+                if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
+                float cost = s_.arcLength * (reverse ? s_.reverseCost : 1.0f);
+                cost += std::abs(steer) * s_.steerCost * s_.arcLength;
+                cost += moved->crampedLength * s_.tightCost + moved->laneLength * s_.laneCost;
+                if (index != 0 || node.g > 0.0f) {
+                    if (reverse != node.reverse) {
+                        cost += s_.directionChangeCost;
+                        if (obstacles_.inLane(footprintAt(s_.car, node.pose))) cost += s_.laneStopCost;
+                    }
+                    cost += std::abs(steer - node.steer) * s_.steerChangeCost;
+                }
+                const float g = node.g + cost;
+                if (auto it = bestG_.find(key); it != bestG_.end() && it->second <= g) continue;
+                bestG_[key] = g;
+                nodes_.push_back({end, g, index, steer, reverse});
+                open_.push({g + heuristic(end), static_cast<int>(nodes_.size() - 1)});
+            }
+        }
+    }
+
+    [[nodiscard]] std::optional<std::vector<PathSample>> tryShot(const Node& node, int expanded) const {
+        auto shots = reedsSheppShots(node.pose, goal_, radius_);
+        if (shots.empty()) return std::nullopt;
+        if (shots.front().length() > kShotRange && expanded % kShotEvery != 0) return std::nullopt;
+        // Shortest first: the first with room to spare, else the first clear of the margin;
+        // on gentle curves before the tightest.
+        std::vector<std::vector<ShotSample>> sampled;
+        for (float radius : {radius_ * kGentleShot, radius_}) {
+            for (const Shot& shot : reedsSheppShots(node.pose, goal_, radius))
+                sampled.push_back(sampleShot(node.pose, shot, radius, s_.sampleStep));
+        }
+        for (bool roomy : {true, false}) {
+            for (const auto& samples : sampled) {
+                const bool clear = std::none_of(samples.begin() + 1, samples.end(), [&](const ShotSample& sample) {
+                    return roomy ? cramped(sample.pose) : blocked(sample.pose);
+                });
+                if (!clear) continue;
+                std::vector<PathSample> out;
+                for (const auto& sample : samples) out.push_back({sample.pose, sample.reverse});
+                return out;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The samples from the start to a node, regenerating each move from its parent.
+    [[nodiscard]] std::vector<PathSample> trace(int index) const {
+        std::vector<int> chain;
+        for (int i = index; i >= 0; i = nodes_[static_cast<std::size_t>(i)].parent) chain.push_back(i);
+        std::reverse(chain.begin(), chain.end());
+        std::vector<PathSample> out{{start_, false}};
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            const Node& node = nodes_[static_cast<std::size_t>(chain[k])];
+            const Node& parent = nodes_[static_cast<std::size_t>(node.parent)];
+            const int n = std::max(1, static_cast<int>(std::ceil(s_.arcLength / s_.sampleStep)));
+            const float distance = node.reverse ? -s_.arcLength : s_.arcLength;
+            for (int i = 1; i <= n; ++i)
+                out.push_back({advance(parent.pose, node.steer * s_.car.maxCurvature(),
+                                       distance * static_cast<float>(i) / static_cast<float>(n)),
+                               node.reverse});
+        }
+        return out;
+    }
+
+    const Obstacles& obstacles_;
+    Pose start_;
+    Pose goal_;
+    const PlannerSettings& s_;
+    float radius_;
+    PointGrid grid_;
+    std::vector<Node> nodes_;
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open_;
+    std::unordered_map<std::uint64_t, bool> closed_;
+    std::unordered_map<std::uint64_t, float> bestG_;
+};
+
+}  // namespace
+
+namespace {
+
+// The goal's pose moved back along the way the car drives into it.
+Pose lineUpPose(const Pose& goal, float distance, bool reverseIn) {
+    return {goal.at - directionOf(goal.theta) * (reverseIn ? -distance : distance), goal.theta};
+}
+
+// The samples of driving straight from `from` to `to` (both facing the same way), or
+// nothing where that is blocked.
+std::optional<std::vector<PathSample>> straightIn(const Obstacles& obstacles, const Pose& from, const Pose& to,
+                                                  bool reverse, const PlannerSettings& s) {
+    const float length = glm::length(to.at - from.at);
+    const int n = std::max(1, static_cast<int>(std::ceil(length / s.sampleStep)));
+    std::vector<PathSample> out;
+    for (int i = 1; i <= n; ++i) {
+        const Pose p{from.at + (to.at - from.at) * (static_cast<float>(i) / static_cast<float>(n)), to.theta};
+        if (obstacles.blocks(footprintAt(s.car, p), s.car.margin)) return std::nullopt;
+        out.push_back({p, reverse});
+    }
+    return out;
+}
+
+// One goal: lined up first where the goal asks and the lot allows, else straight at it.
+Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, const PlannerSettings& s) {
+    const Pose to = rearAxleOf(s.car, goal.pose);
+    int nodes = 0;
+    for (float distance : {goal.straightIn, goal.straightIn * 0.5f}) {
+        if (distance <= 0.0f) break;
+        const Pose lineUp = lineUpPose(to, distance, goal.reverseIn);
+        auto last = straightIn(obstacles, lineUp, to, goal.reverseIn, s);
+        // Only a line-up pose with room round it: one squeezed between neighbours is as hard
+        // to reach as the goal itself.
+        if (!last || obstacles.blocks(footprintAt(s.car, lineUp), s.roomyMargin)) continue;
+        Leg leg = Search(obstacles, from, lineUp, s).run();
+        nodes += leg.nodes;
+        if (!leg.reason.empty()) continue;
+        leg.samples.insert(leg.samples.end(), last->begin(), last->end());
+        leg.nodes = nodes;
+        return leg;
+    }
+    Leg leg = Search(obstacles, from, to, s).run();
+    leg.nodes += nodes;
+    return leg;
+}
+
+}  // namespace
+
+Plan planPath(const Obstacles& obstacles, const CarPose& start, const std::vector<Goal>& goals,
+              const PlannerSettings& settings) {
+    Plan plan;
+    if (goals.empty()) {
+        plan.reason = "no goal to plan to";
+        return plan;
+    }
+    std::vector<PathSample> samples;
+    Pose from = rearAxleOf(settings.car, start);
+    for (const Goal& goal : goals) {
+        Leg leg = planLeg(obstacles, from, goal, settings);
+        plan.nodesExpanded += leg.nodes;
+        if (!leg.reason.empty()) {
+            plan.reason = std::move(leg.reason);
+            return plan;
+        }
+        // The first sample of a leg is where the last one ended.
+        if (!samples.empty() && !leg.samples.empty()) leg.samples.erase(leg.samples.begin());
+        if (samples.empty() && leg.samples.size() > 1) leg.samples.front().reverse = leg.samples[1].reverse;
+        samples.insert(samples.end(), leg.samples.begin(), leg.samples.end());
+        from = rearAxleOf(settings.car, goal.pose);
+    }
+    for (const auto& stretch : splitByDirection(samples)) {
+        std::vector<Pose> poses = stretch.poses;
+        smoothStretch(poses, stretch.reverse, obstacles, settings.car);
+        Stretch out{stretch.reverse, {}};
+        for (const Pose& p : poses) out.poses.push_back(carPoseOf(settings.car, p));
+        for (std::size_t i = 1; i < out.poses.size(); ++i) plan.length += glm::length(out.poses[i].at - out.poses[i - 1].at);
+        plan.stretches.push_back(std::move(out));
+    }
+    plan.found = true;
+    plan.reversals = std::max(0, static_cast<int>(plan.stretches.size()) - 1);
+    return plan;
+}
+
+}  // namespace bayline::planner

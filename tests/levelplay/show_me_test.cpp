@@ -55,6 +55,7 @@ TEST(ShowMe, AParkWithoutHelpShowsOnTheLevelCard) {
 
     game.act("load 0");
     game.act("frames 5");
+    game.closeShownAd();   // the level-passed ad stays over the title page until closed
     game.act("click Canvas/MainPanel/Play");
     game.act("frames 10");
     const Value cards = game.query("find LevelCard");

@@ -65,6 +65,18 @@ std::optional<planner::CarPose> carPoseInPlay(Runtime&) {
     return planner::CarPose{ground(t.position()), headingOf(ground(t.forward()))};
 }
 
+bool levelDecided(Runtime& runtime) {
+    const auto level = mapInPlay(runtime);
+    if (level && level->watch) {
+        const auto signals = level->watch(runtime);
+        return signals && (signals->passed || signals->failed);
+    }
+    auto* manager = runtime.findObjectOfType<LevelManager>();
+    if (!manager) return false;
+    auto shows = [](const Ref<GameObject>& o) { return o.get() && o->activeInHierarchy(); };
+    return shows(manager->levelComPanel) || shows(manager->levelFailPanel) || shows(manager->parkingBtn);
+}
+
 Result<PlanInPlay> planFromCar(Runtime& runtime) {
     auto level = mapInPlay(runtime);
     if (!level) return Error{"no level in play"};

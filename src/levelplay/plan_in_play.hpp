@@ -39,6 +39,10 @@ struct PlanInPlay {
     MapInPlay level;
     double ms = 0.0;   // planning time
 };
+// The level in play is decided (passed or failed), or the car is in the bay with the park
+// button showing: the time for hints is over.
+[[nodiscard]] bool levelDecided(Runtime& runtime);
+
 // A plan from the car as it stands; an error when no level or no car is in play.
 [[nodiscard]] Result<PlanInPlay> planFromCar(Runtime& runtime);
 

@@ -36,6 +36,12 @@ void addArrow(std::vector<render::RuntimeVertex>& vertices, std::vector<std::uin
 
 }  // namespace
 
+void ShowMeButton::update() {
+    if (!levelDecided(runtime())) return;
+    clear();
+    gameObject().setActive(false);
+}
+
 void ShowMeButton::press() {
     Runtime& rt = runtime();
     if (shown_) {

@@ -4,7 +4,8 @@
 // pointing the way the car goes, forward and reverse stretches in two colours. The second
 // press lets the car drive that plan by itself (ShowMePilot); the arrows go. The label
 // reads `showText` before the first press and `driveText` while a path is drawn, both
-// scene data. Where no path leads nothing is drawn and the label stays.
+// scene data. Where no path leads nothing is drawn and the label stays. Once the level is
+// passed or failed (or the park button shows) the button and its arrows go.
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ public:
     [[nodiscard]] bool pathShown() const { return shown_; }
     [[nodiscard]] int arrowCount() const { return arrows_; }   // drawn now
 
+    void update() override;   // the button goes once the level is decided
     void onDestroy() override;
 
 private:

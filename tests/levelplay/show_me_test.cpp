@@ -99,6 +99,7 @@ TEST(ShowMeButton, FirstPressDrawsThePathSecondPressDrivesIt) {
     EXPECT_EQ(game.query("get Canvas/ShowMeBtn/Label text").asString(), "Show me");
     game.act("seconds 60");
     EXPECT_EQ(game.query("get-pref int Level10").asNumber(), 1) << "the car drove the plan into the bay";
+    EXPECT_FALSE(game.query("get Canvas/ShowMeBtn active").asBool()) << "no hint over the result panel";
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ std::vector<FieldError> validate(const LevelMap& map) {
     if (map.solution.empty()) p.add("solution", "at least one leg");
     if (map.timeLimitMinutes && !(*map.timeLimitMinutes >= 0.0f && *map.timeLimitMinutes <= 60.0f))
         p.add("timeLimitMinutes", "whole minutes from 0 to 60");
-    if (!map.awards.empty() && (map.awards.size() != 4 || std::ranges::any_of(map.awards, [](int n) { return n < 0; })))
+    if (!map.awards.empty() && (map.awards.size() != 4 || std::any_of(map.awards.begin(), map.awards.end(), [](int n) { return n < 0; })))
         p.add("awards", "four coin awards of 0 or more, for 0, 1, 2 and 3 hits");
     p.each(map.solution, "solution", [&p](const SolutionLeg& leg, const std::string& at) {
         if (leg.speed) p.positive(*leg.speed, at + ".speed");

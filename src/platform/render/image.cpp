@@ -20,7 +20,7 @@ Result<void> writePng(const std::filesystem::path& file, const Image& image) {
 
 Result<void> writeImageFile(const std::filesystem::path& file, const Image& image) {
     std::string ext = file.extension().string();
-    std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext != ".jpg" && ext != ".jpeg") return writePng(file, image);
     if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         return Error{fmt::format("{}: no picture to write", file.string())};

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Drafts the towing levels: level-play maps 46 to 50 (assets/levels/level_NN.json).
+
+    python3 tools/level_drafts/draft_trailer_maps.py assets/levels
+
+In each the trailer stands 10.8 m behind the car's start with its drawbar towards the car:
+the car backs 6.1 m onto the hitch (coupling passes the route's first marker), then tows
+the trailer along the recipe's moves (straights and arcs) into a bay 3.4 m wide, with one
+checkpoint halfway. The solution written into the map is that drive. Running it again
+overwrites the five maps."""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from draft import format_map  # noqa: E402
+
+TRAILER_BEHIND = 10.8   # metres from the car's start to the trailer's centre
+HITCHED_AT = 6.1        # metres the car backs up to couple
+SLOT_PITCH = 3.6
+
+
+def direction(heading):
+    return math.sin(math.radians(heading)), math.cos(math.radians(heading))
+
+
+def behind(at, heading, metres):
+    dx, dz = direction(heading)
+    return [round(at[0] - dx * metres, 2), round(at[1] - dz * metres, 2)]
+
+
+def drive(start, heading, moves):
+    """Points a metre apart along (length, turn in degrees) moves; the final heading."""
+    x, z = start
+    h = heading
+    points = []
+    for length, turn in moves:
+        n = max(1, int(round(length)))
+        for _ in range(n):
+            h += turn / n / 2
+            dx, dz = direction(h)
+            x += dx * length / n
+            z += dz * length / n
+            h += turn / n / 2
+            points.append([round(x, 2), round(z, 2)])
+    return points, h
+
+
+def heading_at(points, i):
+    a, b = points[max(0, i - 1)], points[min(len(points) - 1, i + 1)]
+    return round(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])), 1)
+
+
+def towing_level(name, description, heading, moves, parked_sides, start=(0, 3.5)):
+    start = list(start)
+    hitched = behind(start, heading, HITCHED_AT)
+    points, end_heading = drive(hitched, heading, moves)
+    bay = behind(points[-1], end_heading, 1.5)
+    across = direction(end_heading + 90)
+    slots, cars = [], []
+    for side in (1, -1):
+        at = [round(bay[0] + across[0] * SLOT_PITCH * side, 2), round(bay[1] + across[1] * SLOT_PITCH * side, 2)]
+        slots.append({"at": at, "heading": round(end_heading, 1)})
+        if side in parked_sides:
+            cars.append({"at": at, "heading": round(end_heading, 1)})
+    trailer = behind(start, heading, TRAILER_BEHIND)
+    xs = [p[0] for p in points] + [trailer[0], start[0]]
+    zs = [p[1] for p in points] + [trailer[1], start[1]]
+    middle = len(points) // 2
+    return {
+        "schemaVersion": 1, "name": name, "description": description, "difficulty": 10,
+        "lot": {"center": [round((min(xs) + max(xs)) / 2, 2), round((min(zs) + max(zs)) / 2, 2)],
+                "size": [round(max(xs) - min(xs) + 16), round(max(zs) - min(zs) + 16)]},
+        "start": {"at": start, "heading": heading},
+        "bay": {"at": bay, "heading": round(end_heading, 1), "size": [3.4, 6.0]},
+        "slots": slots, "cars": cars,
+        "trailer": {"at": trailer, "heading": heading},
+        "checkpoints": [{"at": points[middle], "heading": heading_at(points, middle), "width": 6}],
+        "solution": [{"drive": "reverse", "speed": 1.2, "to": [behind(start, heading, 3.5), hitched]},
+                     {"drive": "forward", "speed": 3, "to": points}],
+    }
+
+
+def recipes():
+    return {
+        46: towing_level("Hitch Up", "Back onto the trailer's hitch, then tow it into the long bay.", 0,
+                         [(34, 0)], (1,)),
+        47: towing_level("Tow Round the Corner", "Couple the trailer, then tow it round to the left.", 0,
+                         [(10, 0), (18, -90), (8, 0)], (1,)),
+        48: towing_level("Trailer Swing", "Couple up and swing the trailer round to the right.", 0,
+                         [(8, 0), (20, 90), (10, 0)], (-1, 1)),
+        49: towing_level("Towing Chicane", "Tow the trailer through a gentle S-bend.", 0,
+                         [(6, 0), (10, 35), (8, 0), (10, -35), (10, 0)], (1,)),
+        50: towing_level("Long Haul", "Hitch up and tow the trailer the long way round.", 90,
+                         [(8, 0), (18, -90), (10, 0), (18, -90), (8, 0)], (-1, 1)),
+    }
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
+    for level, m in recipes().items():
+        with open(os.path.join(out, f"level_{level:02}.json"), "w") as f:
+            f.write(format_map(m))
+    print(f"drafted the towing levels 46 to 50 into {out}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Drafts the towing levels: level-play maps 46 to 50 (assets/levels/level_NN.json).
+"""Drafts the towing levels: level-play maps 46 to 50 (assets/levels/level_NN.json) and
+parking challenge maps 26 to 30 (assets/challenges/challenge_NN.json).
 
-    python3 tools/level_drafts/draft_trailer_maps.py assets/levels
+    python3 tools/level_drafts/draft_trailer_maps.py assets
 
 In each the trailer stands 10.8 m behind the car's start with its drawbar towards the car:
 the car backs 6.1 m onto the hitch (coupling passes the route's first marker), then tows
 the trailer along the recipe's moves (straights and arcs) into a bay 3.4 m wide, with one
-checkpoint halfway. The solution written into the map is that drive. Running it again
-overwrites the five maps."""
+checkpoint halfway (challenge maps have no route: their car stops on the bay's centre for
+the hold). The solution written into the map is that drive. Running it again overwrites
+the ten maps."""
 
 import math
 import os
@@ -53,11 +55,12 @@ def heading_at(points, i):
     return round(math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])), 1)
 
 
-def towing_level(name, description, heading, moves, parked_sides, start=(0, 3.5)):
+def towing_level(name, description, heading, moves, parked_sides, start=(0, 3.5), challenge=None):
+    """A level-play map, or with `challenge` (its extra fields) a parking challenge map."""
     start = list(start)
     hitched = behind(start, heading, HITCHED_AT)
     points, end_heading = drive(hitched, heading, moves)
-    bay = behind(points[-1], end_heading, 1.5)
+    bay = behind(points[-1], end_heading, 0.0 if challenge else 1.5)
     across = direction(end_heading + 90)
     slots, cars = [], []
     for side in (1, -1):
@@ -69,21 +72,29 @@ def towing_level(name, description, heading, moves, parked_sides, start=(0, 3.5)
     xs = [p[0] for p in points] + [trailer[0], start[0]]
     zs = [p[1] for p in points] + [trailer[1], start[1]]
     middle = len(points) // 2
-    return {
+    m = {
         "schemaVersion": 1, "name": name, "description": description, "difficulty": 10,
         "lot": {"center": [round((min(xs) + max(xs)) / 2, 2), round((min(zs) + max(zs)) / 2, 2)],
                 "size": [round(max(xs) - min(xs) + 16), round(max(zs) - min(zs) + 16)]},
         "start": {"at": start, "heading": heading},
-        "bay": {"at": bay, "heading": round(end_heading, 1), "size": [3.4, 6.0]},
+        "bay": {"at": bay, "heading": round(end_heading, 1), "size": [3.4, 5.4 if challenge else 6.0]},
         "slots": slots, "cars": cars,
         "trailer": {"at": trailer, "heading": heading},
-        "checkpoints": [{"at": points[middle], "heading": heading_at(points, middle), "width": 6}],
-        "solution": [{"drive": "reverse", "speed": 1.2, "to": [behind(start, heading, 3.5), hitched]},
-                     {"drive": "forward", "speed": 3, "to": points}],
     }
+    if challenge:
+        m.update(challenge)
+    else:
+        m["checkpoints"] = [{"at": points[middle], "heading": heading_at(points, middle), "width": 6}]
+    m["solution"] = [{"drive": "reverse", "speed": 1.2, "to": [behind(start, heading, 3.5), hitched]},
+                     {"drive": "forward", "speed": 3, "to": points}]
+    return m
 
 
-def recipes():
+CHALLENGE = {"timeLimitMinutes": 0, "awards": [460, 300, 150, 0]}
+TIMED = {"timeLimitMinutes": 1, "awards": [460, 300, 150, 0]}
+
+
+def level_recipes():
     return {
         46: towing_level("Hitch Up", "Back onto the trailer's hitch, then tow it into the long bay.", 0,
                          [(34, 0)], (1,)),
@@ -98,12 +109,30 @@ def recipes():
     }
 
 
+def challenge_recipes():
+    return {
+        26: towing_level("Trailer Yard", "Hitch up the trailer and tow it into the bay ahead.", 0,
+                         [(30, 0)], (1,), challenge=CHALLENGE),
+        27: towing_level("Trailer Corner", "Hitch up, then tow the trailer round to the right, timed.", 0,
+                         [(10, 0), (18, 90), (8, 0)], (-1, 1), challenge=TIMED),
+        28: towing_level("Trailer Bend", "Tow the trailer round to the left into a bay between cars.", 0,
+                         [(8, 0), (20, -90), (10, 0)], (-1, 1), challenge=CHALLENGE),
+        29: towing_level("Trailer Slalom", "Tow the trailer through an S-bend to the bay, timed.", 0,
+                         [(6, 0), (10, -35), (8, 0), (10, 35), (10, 0)], (1,), challenge=TIMED),
+        30: towing_level("Trailer Final", "The long way round with the trailer in tow.", -90,
+                         [(8, 0), (18, 90), (10, 0), (18, 90), (8, 0)], (-1, 1), challenge=CHALLENGE),
+    }
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
-    for level, m in recipes().items():
-        with open(os.path.join(out, f"level_{level:02}.json"), "w") as f:
+    assets = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    for level, m in level_recipes().items():
+        with open(os.path.join(assets, "levels", f"level_{level:02}.json"), "w") as f:
             f.write(format_map(m))
-    print(f"drafted the towing levels 46 to 50 into {out}")
+    for level, m in challenge_recipes().items():
+        with open(os.path.join(assets, "challenges", f"challenge_{level:02}.json"), "w") as f:
+            f.write(format_map(m))
+    print(f"drafted the towing levels 46 to 50 and challenges 26 to 30 under {assets}")
 
 
 if __name__ == "__main__":

@@ -7,9 +7,10 @@ parking challenge maps 26 to 30 (assets/challenges/challenge_NN.json).
 In each the trailer stands 10.8 m behind the car's start with its drawbar towards the car:
 the car backs 6.1 m onto the hitch (coupling passes the route's first marker), then tows
 the trailer along the recipe's moves (straights and arcs) into a bay 3.4 m wide, with one
-checkpoint halfway (challenge maps have no route: their car stops on the bay's centre for
-the hold). The solution written into the map is that drive. Running it again overwrites
-the ten maps."""
+checkpoint halfway; in level 50 it then backs car and trailer round a bend into a bay
+beside the lane (the waypoint driver steers the trailer along the path). Challenge maps
+have no route: their car stops on the bay's centre for the hold. The solution written into
+the map is that drive. Running it again overwrites the ten maps."""
 
 import math
 import os
@@ -90,6 +91,31 @@ def towing_level(name, description, heading, moves, parked_sides, start=(0, 3.5)
     return m
 
 
+def reversing_level(name, description, start=(0, 3.5)):
+    """Couple, pull 28 m ahead, then back car and trailer round a quarter-bend into a bay
+    beside the lane."""
+    start = list(start)
+    hitched = behind(start, 0, HITCHED_AT)
+    ahead, _ = drive(hitched, 0, [(28, 0)])
+    back, travel = drive(ahead[-1], 180, [(8, 0), (9, -45), (6, 0)])
+    heading = round(travel - 180, 1)   # the car faces away from the way it backs
+    bay = behind(back[-1], travel, -1.0)
+    xs = [p[0] for p in ahead + back]
+    zs = [p[1] for p in ahead + back] + [start[1] - TRAILER_BEHIND]
+    return {
+        "schemaVersion": 1, "name": name, "description": description, "difficulty": 10,
+        "lot": {"center": [round((min(xs) + max(xs)) / 2, 2), round((min(zs) + max(zs)) / 2, 2)],
+                "size": [round(max(xs) - min(xs) + 24), round(max(zs) - min(zs) + 18)]},
+        "start": {"at": start, "heading": 0},
+        "bay": {"at": bay, "heading": heading, "size": [3.4, 6.0], "stopAt": "back"},
+        "trailer": {"at": behind(start, 0, TRAILER_BEHIND), "heading": 0},
+        "checkpoints": [{"at": ahead[len(ahead) // 2], "heading": 0, "width": 6}],
+        "solution": [{"drive": "reverse", "speed": 1.2, "to": [behind(start, 0, 3.5), hitched]},
+                     {"drive": "forward", "speed": 3, "to": ahead},
+                     {"drive": "reverse", "speed": 1.0, "to": back}],
+    }
+
+
 CHALLENGE = {"timeLimitMinutes": 0, "awards": [460, 300, 150, 0]}
 TIMED = {"timeLimitMinutes": 1, "awards": [460, 300, 150, 0]}
 
@@ -104,8 +130,7 @@ def level_recipes():
                          [(8, 0), (20, 90), (10, 0)], (-1, 1)),
         49: towing_level("Towing Chicane", "Tow the trailer through a gentle S-bend.", 0,
                          [(6, 0), (10, 35), (8, 0), (10, -35), (10, 0)], (1,)),
-        50: towing_level("Long Haul", "Hitch up and tow the trailer the long way round.", 90,
-                         [(8, 0), (18, -90), (10, 0), (18, -90), (8, 0)], (-1, 1)),
+        50: reversing_level("Back It In", "Hitch up, pull ahead, then back car and trailer round into the bay."),
     }
 
 

@@ -1,7 +1,9 @@
 // The physics phase of a small level (one car on four wheel colliders, a ground box and
 // 36 static obstacle boxes) through the engine layer, against a bare Bullet world with the
 // same bodies (the chassis on Bullet's own btRaycastVehicle) stepped directly, in the same
-// run. BM_PhysicsPhaseVsBareBullet reports both per-step times and their ratio.
+// run. BM_PhysicsPhaseVsBareBullet reports both per-step times and their ratio;
+// BM_TrailerPhysicsPhaseVsBareBullet does the same with a trailer on four wheels hitched
+// behind the car (the engine's configurable joint against Bullet's 6-dof constraint).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -13,6 +15,7 @@
 
 #include "platform/core/runtime.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/physics/configurable_joint.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
@@ -31,6 +34,11 @@ constexpr float kTravel = 0.3f;
 constexpr float kMass = 1000.0f;
 constexpr float kMotor = 120.0f;   // N·m per wheel
 constexpr float kSteerDeg = 15.0f;
+// The trailer: its root 4.85 m behind the car's, the hitch 2.5 m ahead of its root.
+constexpr float kTrailerMass = 350.0f;
+constexpr float kTrailerZ = -4.85f;
+constexpr float kHitchZ = 2.5f;
+constexpr float kTrailerAxles[2] = {-0.35f, -1.15f};
 
 // The car drives a circle of about 10 m radius about (10, 0, 0); the obstacles stand in a
 // ring outside it and along two rows beyond, as parked cars around a yard.
@@ -49,7 +57,7 @@ struct EngineLevel {
     Runtime runtime{RuntimeSettings{}};
     physics::PhysicsWorld* world = nullptr;
 
-    EngineLevel() {
+    explicit EngineLevel(bool withTrailer = false) {
         physics::installPhysics(runtime);
         world = physics::PhysicsWorld::of(runtime);
         GameObject& ground = runtime.createObject("Ground");
@@ -77,6 +85,32 @@ struct EngineLevel {
             wheel.motorTorque = kMotor;
             if (i < 2) wheel.steerAngle = kSteerDeg;
         }
+        if (withTrailer) addTrailer(body);
+    }
+    void addTrailer(physics::Rigidbody& carBody) {
+        GameObject& trailer = runtime.createObject("Trailer");
+        trailer.transform().localPosition = glm::vec3(0, 0.5f, kTrailerZ);
+        trailer.addComponent<physics::Rigidbody>().mass = kTrailerMass;
+        GameObject& box = runtime.createObject("Body", &trailer);
+        box.transform().localPosition = glm::vec3(0, 0.25f, -0.6f);
+        box.addComponent<physics::BoxCollider>().size = glm::vec3(1.7f, 0.5f, 2.6f);
+        for (int i = 0; i < 4; ++i) {
+            GameObject& w = runtime.createObject("Wheel", &trailer);
+            w.transform().localPosition = glm::vec3(i % 2 ? kWheelX : -kWheelX, 0, kTrailerAxles[i / 2]);
+            auto& wheel = w.addComponent<physics::WheelCollider>();
+            wheel.radius = kRadius;
+            wheel.suspensionDistance = kTravel;
+        }
+        auto& joint = trailer.addComponent<physics::ConfigurableJoint>();
+        joint.anchor = glm::vec3(0, 0, kHitchZ);
+        using M = physics::ConfigurableJointMotion;
+        joint.xMotion = joint.yMotion = joint.zMotion = M::Locked;
+        joint.angularXMotion = joint.angularYMotion = joint.angularZMotion = M::Limited;
+        joint.lowAngularXLimit.limit = -15.0f;
+        joint.highAngularXLimit.limit = 15.0f;
+        joint.angularYLimit.limit = 75.0f;
+        joint.angularZLimit.limit = 10.0f;
+        joint.connectedBody.reset(&carBody);
     }
     // The physics part of a frame: the fixed step (sync, wheels, Bullet, contacts) and the
     // interpolated poses shown before the frame's update.
@@ -99,6 +133,9 @@ struct BareLevel {
     std::unique_ptr<btCompoundShape> chassisShape;
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<btCompoundShape> trailerShape;
+    std::unique_ptr<btRaycastVehicle> trailerWheels;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> hitch;
 
     btRigidBody* addStatic(const btVector3& halfExtents, const btVector3& at) {
         shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
@@ -109,7 +146,7 @@ struct BareLevel {
         return bodies.back().get();
     }
 
-    BareLevel() {
+    explicit BareLevel(bool withTrailer = false) {
         world.setGravity(btVector3(0, -9.81f, 0));
         // As the engine's world: bounds are refreshed for moving objects only (with Bullet's
         // default every static box gets new bounds every step, and the bare side is slower).
@@ -146,6 +183,38 @@ struct BareLevel {
             vehicle->applyEngineForce(kMotor / kRadius, i);
             if (i < 2) vehicle->setSteeringValue(btRadians(kSteerDeg), i);
         }
+        if (withTrailer) addTrailer(*chassis, tuning);
+    }
+    void addTrailer(btRigidBody& chassis, btRaycastVehicle::btVehicleTuning tuning) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.85f, 0.25f, 1.3f)));
+        trailerShape = std::make_unique<btCompoundShape>();
+        trailerShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.25f, -0.6f)), shapes.back().get());
+        btVector3 inertia;
+        trailerShape->calculateLocalInertia(kTrailerMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kTrailerMass, nullptr, trailerShape.get(), inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(0, 0.5f, kTrailerZ));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody* body = bodies.back().get();
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body);
+        tuning.m_suspensionStiffness = 35000.0f / kTrailerMass;
+        tuning.m_suspensionDamping = tuning.m_suspensionCompression = 4500.0f / kTrailerMass;
+        tuning.m_maxSuspensionForce = 4.0f * kTrailerMass * 9.81f;
+        trailerWheels = std::make_unique<btRaycastVehicle>(tuning, body, raycaster.get());
+        trailerWheels->setCoordinateSystem(0, 1, 2);
+        world.addVehicle(trailerWheels.get());
+        for (int i = 0; i < 4; ++i) {
+            const btVector3 at(i % 2 ? kWheelX : -kWheelX, 0, kTrailerAxles[i / 2]);
+            trailerWheels->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kRadius, tuning, false);
+        }
+        const btTransform onTrailer(btQuaternion::getIdentity(), btVector3(0, 0, kHitchZ));
+        const btTransform onCar(btQuaternion::getIdentity(), btVector3(0, -0.25f, kTrailerZ + kHitchZ));
+        hitch = std::make_unique<btGeneric6DofSpring2Constraint>(*body, chassis, onTrailer, onCar, RO_XYZ);
+        hitch->setLinearLowerLimit(btVector3(0, 0, 0));
+        hitch->setLinearUpperLimit(btVector3(0, 0, 0));
+        hitch->setAngularLowerLimit(btVector3(btRadians(-15.0f), btRadians(-75.0f), btRadians(-10.0f)));
+        hitch->setAngularUpperLimit(btVector3(btRadians(15.0f), btRadians(75.0f), btRadians(10.0f)));
+        world.addConstraint(hitch.get(), true);
     }
     void step() { world.stepSimulation(kDt, 1, kDt); }
 };
@@ -165,10 +234,10 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 
 // Both in turn, in the same run, so the ratio is not skewed by the machine's mood.
-void BM_PhysicsPhaseVsBareBullet(benchmark::State& state) {
+void compareWithBareBullet(benchmark::State& state, bool withTrailer) {
     using Clock = std::chrono::steady_clock;
-    EngineLevel engine;
-    BareLevel bare;
+    EngineLevel engine(withTrailer);
+    BareLevel bare(withTrailer);
     for (int i = 0; i < 100; ++i) {
         engine.step();
         bare.step();
@@ -190,14 +259,20 @@ void BM_PhysicsPhaseVsBareBullet(benchmark::State& state) {
     state.counters["ratio"] = bareS > 0.0 ? engineS / bareS : 0.0;
 }
 
+void BM_PhysicsPhaseVsBareBullet(benchmark::State& state) { compareWithBareBullet(state, false); }
+void BM_TrailerPhysicsPhaseVsBareBullet(benchmark::State& state) { compareWithBareBullet(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_PhysicsPhase);
 BENCHMARK(BM_BareBulletStep);
 BENCHMARK(BM_PhysicsPhaseVsBareBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrailerPhysicsPhaseVsBareBullet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bayline::bench::runWithRatios(
         argc, argv, {},
-        {{"physics phase / bare Bullet step", "BM_PhysicsPhaseVsBareBullet", "engine_us", "bare_us", 1.25}});
+        {{"physics phase / bare Bullet step", "BM_PhysicsPhaseVsBareBullet", "engine_us", "bare_us", 1.25},
+         {"physics phase with a trailer / bare Bullet step with the same hitch", "BM_TrailerPhysicsPhaseVsBareBullet",
+          "engine_us", "bare_us", 1.25}});
 }

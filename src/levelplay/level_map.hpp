@@ -19,6 +19,8 @@
 //    "cones": [[x, z], ...],
 //    "movers": [{"at": [x, z], "heading": 90, "clip": "ShuttleX10"}],   moving cars
 //    "checkpoints": [{"at": [x, z], "heading": 0, "width": 6}],         in route order
+//    "trailer": {"at": [x, z], "heading": 180},               a free trailer to couple; its
+//                                                             heading is the way its drawbar points
 //    "solution": [{"drive": "forward", "speed": 4, "to": [[x, z], ...]},
 //                 {"drive": "reverse", "to": [[x, z], ...]}],
 //    "timeLimitMinutes": 1,                                   parking challenge maps only: a timed level
@@ -171,6 +173,7 @@ struct LevelMap {
     std::vector<glm::vec2> cones;
     std::vector<MapMover> movers;
     std::vector<MapCheckpoint> checkpoints;
+    std::optional<MapPose> trailer;     // the trailer's centre; the car backs onto its hitch
     std::vector<SolutionLeg> solution;
     std::optional<float> timeLimitMinutes;   // challenge: the clock's minutes (it adds 59 seconds)
     std::vector<int> awards;                 // challenge: coins for 0..3 hits; empty keeps the manager's own
@@ -182,6 +185,7 @@ struct LevelMap {
         f.field("slots", &LevelMap::slots).field("lines", &LevelMap::lines).field("walls", &LevelMap::walls);
         f.field("kerbs", &LevelMap::kerbs).field("cars", &LevelMap::cars).field("cones", &LevelMap::cones);
         f.field("movers", &LevelMap::movers).field("checkpoints", &LevelMap::checkpoints);
+        f.field("trailer", &LevelMap::trailer);
         f.required("solution", &LevelMap::solution).field("timeLimitMinutes", &LevelMap::timeLimitMinutes);
         f.field("awards", &LevelMap::awards);
     }

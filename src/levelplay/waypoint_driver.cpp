@@ -8,6 +8,7 @@
 #include "levelplay/getter.hpp"
 #include "levelplay/level_manager.hpp"
 #include "levelplay/on_colision.hpp"
+#include "levelplay/towed_trailer.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
@@ -275,6 +276,10 @@ float WaypointDriver::forwardSteer(const CarState& car) const {
 // the path from the rear axle's own place on it; the circle tangent to the car's heading
 // through the target has curvature 2x / d².
 float WaypointDriver::reverseSteer(const CarState& car) const {
+    if (const auto* controller = vehicle::VehicleController2017::instance.get())
+        if (auto trailer = towedTrailer(controller->gameObject()))
+            return trailerReverseSteer(car.forward, *trailer, [this](glm::vec2 p) { return distanceAlong(p); },
+                                       [this](float s) { return pointAt(s); }, maxSteerDeg());
     const glm::vec2 rear = car.position - car.forward * (settings_.wheelBase * 0.5f);
     const float v = std::abs(car.forwardSpeed);
     const glm::vec2 target = pointAt(distanceAlong(rear) + std::clamp(1.5f + 0.5f * v, 2.2f, settings_.reverseLookAhead));

@@ -15,6 +15,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "vehicle/drive_rules.hpp"
 #include "vehicle/refusal.hpp"
+#include "vehicle/wheel_models.hpp"
 
 namespace bayline::vehicle {
 namespace {
@@ -202,17 +203,6 @@ float VehicleController2017::currentGearPower() const {
     return gearsPower[static_cast<std::size_t>(gear)];
 }
 
-void VehicleController2017::placeWheelModels() {
-    for (std::size_t i = 0; i < Wheel_Colliders.size() && i < Wheel_Transforms.size(); ++i) {
-        physics::WheelCollider* w = Wheel_Colliders[i].get();
-        GameObject* model = Wheel_Transforms[i].get();
-        if (!w || !model) continue;
-        glm::vec3 position;
-        glm::quat rotation;
-        w->GetWorldPose(position, rotation);
-        model->transform().setPosition(position);
-        model->transform().setRotation(rotation);
-    }
-}
+void VehicleController2017::placeWheelModels() { vehicle::placeWheelModels(Wheel_Colliders, Wheel_Transforms); }
 
 }  // namespace bayline::vehicle

@@ -1,6 +1,7 @@
 // The 4-second hold and what a pass is worth, on the real physics: the hold panel counts
 // 3, 2, 1, 0 and starts again when the car leaves the bay; obstacle hits, made by driving
 // the car into the parked cars, decide the stars and the coins; the fourth hit fails.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "challenge_level.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/physics/configurable_joint.hpp"
+#include "platform/physics/rigidbody.hpp"
 
 namespace bayline::challenge {
 namespace {
@@ -62,6 +67,32 @@ TEST(Hit, SetsTheStruckCarsHazardLightsBlinking) {
     EXPECT_NE(seen[0], seen[1]);
     EXPECT_NE(seen[1], seen[2]);
     EXPECT_FALSE(level.game.query("get " + level.layout() + "/ObstacleCars/Obstacle1/HazardFL Light.enabled").asBool());
+}
+
+// A trailer (the shipped template, its hitch let go of the ground it stands pinned to until
+// coupled) rolled nose-first into an obstacle car is no hit; the car itself striking the
+// same obstacle afterwards is.
+TEST(Hit, TheTrailerStrikingAnObstacleCarCountsNothing) {
+    test::ChallengeLevel level(1);
+    level.place(0.0f, 5.0f, 0.0f);
+    auto made = level.game.runtime().instantiate("Trailer");
+    ASSERT_TRUE(made) << made.error();
+    GameObject& trailer = *made.value();
+    trailer.getComponent<physics::ConfigurableJoint>()->setEnabled(false);
+    trailer.transform().setPosition({-3.0f, 0.6f, 16.0f});   // drawbar tip 1.4 m short of the obstacle's tail
+    level.game.act("frames 1");   // its body is in the world now
+    trailer.getComponent<physics::Rigidbody>()->velocity = {0.0f, 0.0f, 4.0f};
+    float furthest = 0.0f;   // of the drawbar's tip
+    for (int frame = 0; frame < 120; ++frame) {
+        level.game.act("frames 1");
+        furthest = std::max(furthest, trailer.transform().position().z + 2.5f);
+    }
+    EXPECT_GT(furthest, 19.6f) << "the trailer reached the obstacle";
+    EXPECT_LT(furthest, 20.2f) << "and stopped against it";
+    EXPECT_EQ(level.pref("TotalCollisions"), 0);
+    EXPECT_EQ(level.text("Canvas/HitsPanel/Count"), "0");
+    hitObstacle(level, 1);
+    EXPECT_EQ(level.pref("TotalCollisions"), 1);
 }
 
 struct AwardRow {

@@ -15,6 +15,9 @@
 #include "levelplay/level_map.hpp"
 #include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "support/game_session.hpp"
 
 namespace bayline::challenge {
@@ -60,6 +63,12 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     EXPECT_EQ(driver.crashes(), 0) << map->name;
     EXPECT_EQ(game.query(fmt::format("get-pref int Star{}", level)).asNumber(), 3) << map->name;
     EXPECT_EQ(game.query("get-pref int LevelNum").asNumber(), level + 2) << map->name;
+    if (map->trailer) {   // coupled, the trailer rides under the car
+        GameObject* tagged = game.runtime().findWithTag("Player");
+        auto* car = tagged ? tagged->getComponentInParent<physics::Rigidbody>() : nullptr;
+        ASSERT_NE(car, nullptr);
+        EXPECT_NE(car->gameObject().findChild("Trailer"), nullptr) << map->name << ": passed without coupling the trailer";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Solution, ::testing::Range(0, challengeLevelCount(BAYLINE_ASSET_DIR)),

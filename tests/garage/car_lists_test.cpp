@@ -1,7 +1,8 @@
 // Every list of the player's cars names the same cars in the same order: in the garage's
 // browser (with one price per car), the level scene's car, free driving and every
 // challenge layout, car number i is the model whose upgrade loader keeps car i's upgrades.
-// A car added to one list and not the others fails here, not in play.
+// A car added to one list and not the others fails here, not in play; so does a car
+// without the coupling trigger ("Connect_Trigger") that a trailer couples to.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +30,9 @@ std::vector<int> carNumbers(Runtime& runtime, const Cars& cars) {
         auto model = buildTemplate(runtime, car->document, car->file);
         EXPECT_TRUE(model) << car->name;
         const auto* loader = model ? (*model)->getComponent<vehicle::UpgradeLoader>() : nullptr;
+        if (model) {
+            EXPECT_NE((*model)->findChild("Connect_Trigger"), nullptr) << car->name << " cannot couple a trailer";
+        }
         numbers.push_back(loader ? loader->CarID : -1);
     }
     return numbers;

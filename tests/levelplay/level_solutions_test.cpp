@@ -51,6 +51,7 @@ struct SolutionRun {
     int frames = 0;
     int crashes = 0;
     int checkpointsLeft = 0;   // markers of the level's route not driven through
+    bool trailerLeftBehind = false;   // a trailer level ended with its trailer uncoupled
     std::string note;
     std::string fastestChange;   // the quickest change of a control after its last one, if too quick
 };
@@ -109,6 +110,10 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
         if (auto* manager = o->getComponent<CheckpointManager>())
             run.checkpointsLeft = static_cast<int>(manager->checkpoints.size()) - manager->currentCheckpoint;
     }
+    if (map->trailer) {
+        const std::string trailer = fmt::format("Levels/Level_{:02}/Checkpoints/Trailer", levelIndex + 1);
+        run.trailerLeftBehind = session.runtime().findPath(trailer) != nullptr;   // coupled, it is the car's child
+    }
     run.crashes = driver.crashes();
     run.note = driver.note();
     recorder.finish();
@@ -130,6 +135,7 @@ TEST_P(LevelSolution, ParksWithoutACollisionWithHeldControls) {
         << where << ": " << outcomeName(run.outcome) << " after " << run.frames << " frames; " << run.note;
     EXPECT_EQ(run.crashes, 0) << where << ": collisions on the way";
     EXPECT_EQ(run.checkpointsLeft, 0) << where << ": the route was not driven to its end";
+    EXPECT_FALSE(run.trailerLeftBehind) << where << ": parked without coupling the trailer";
     EXPECT_EQ(run.fastestChange, "") << where << ": faster than a person's fingers";
     RecordProperty("frames", run.frames);
     fmt::print("{}: {} after {} frames, {} collisions\n", where, outcomeName(run.outcome), run.frames, run.crashes);

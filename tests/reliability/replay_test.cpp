@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,38 @@ TEST(RecordReplay, TheDemoReplaysToItsEndStateBitForBit) {
     EXPECT_EQ(firstLine(replayed.out), end);
     EXPECT_NE(replayed.err.find("replayed to the recorded end state"), std::string::npos) << replayed.err;
 }
+
+// The towing levels: coupling, the joint and the trailer's wheels replay exactly too.
+class TowingDemo : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(TowingDemo, ReplaysToItsEndState) {
+    TempDir dir;
+    const fs::path recording = dir.path() / "towing.rec";
+    std::vector<std::string> args{"--demo", "--headless"};
+    for (const auto& a : GetParam()) args.push_back(a);
+    args.insert(args.end(), {"--record", recording.string()});
+    const ProgramRun recorded = runBayline(args);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const ProgramRun replayed = runBayline({"--replay", recording.string()});
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(firstLine(replayed.out), recordedEndState(recording));
+    EXPECT_NE(replayed.err.find("replayed to the recorded end state"), std::string::npos) << replayed.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, TowingDemo,
+    ::testing::Values(std::vector<std::string>{"--level", "46"}, std::vector<std::string>{"--level", "47"},
+                      std::vector<std::string>{"--level", "48"}, std::vector<std::string>{"--level", "49"},
+                      std::vector<std::string>{"--level", "50"},
+                      std::vector<std::string>{"--challenge", "--level", "26"},
+                      std::vector<std::string>{"--challenge", "--level", "27"},
+                      std::vector<std::string>{"--challenge", "--level", "28"},
+                      std::vector<std::string>{"--challenge", "--level", "29"},
+                      std::vector<std::string>{"--challenge", "--level", "30"}),
+    [](const auto& info) {
+        const auto& a = info.param;
+        return (a.size() == 3 ? "Challenge" : "Level") + a.back();
+    });
 
 // Driving, reversing, a pause, a restart and console commands that change the game, on a
 // save that starts the fifth level.

@@ -41,6 +41,15 @@ TEST(CarTemplate, CarriesWhatTheLevelLogicFindsOnTheCar) {
     EXPECT_LT(left->transform().localPosition.x, -0.5f);
     EXPECT_GT(right->transform().localPosition.x, 0.5f);
 
+    // The coupling trigger behind the tail, at the hitch height of a trailer standing level.
+    GameObject* coupling = car.findChild("Connect_Trigger");
+    ASSERT_NE(coupling, nullptr);
+    const auto* couplingBox = coupling->getComponent<physics::BoxCollider>();
+    ASSERT_NE(couplingBox, nullptr);
+    EXPECT_TRUE(couplingBox->isTrigger);
+    EXPECT_LT(coupling->transform().localPosition.z, -body.z * 0.5f);
+    EXPECT_NE(coupling->tag, "Player") << "it must not pass checkpoints or bays for the car";
+
     VehicleController2017& controller = world.controller();
     EXPECT_EQ(controller.brakeLights.size(), 2u);
     EXPECT_EQ(controller.reverseLights.size(), 2u);

@@ -129,6 +129,7 @@ Value challengeLayoutTemplate(const LevelMap& map, int levelIndex) {
     addGroup(children, "Kerbs", kerbs(map));
     addGroup(children, "ObstacleCars", obstacleCars(map));
     addGroup(children, "Cones", cones(map));
+    if (map.trailer) addGroup(children, "TrailerArea", trailerParts(*map.trailer, "TrailerArea/HelpArrow", ""));
     addGroup(children, "Surroundings", surroundings(map, levelIndex));
     return Value(Value::Object{{"schemaVersion", Value(1)},
                                {"object", object(challengeLayoutName(levelIndex), Value(), {}, std::move(children))}});

@@ -40,6 +40,13 @@ void slotLines(const levelplay::MapPose& pose, glm::vec2 size, Value::Array& out
 [[nodiscard]] Value::Array walls(const levelplay::LevelMap& map);
 [[nodiscard]] Value::Array kerbs(const levelplay::LevelMap& map);
 
+// A map's free trailer (the Trailer template), the camera zone in front of its hitch and
+// the hint arrow over it. `checkPoints` is the group the zone reveals ("" for none).
+inline constexpr float kTrailerHitchAhead = 2.5f;   // metres from the trailer's centre to its hitch
+[[nodiscard]] glm::vec2 trailerHitch(const levelplay::MapPose& trailer);
+[[nodiscard]] Value::Array trailerParts(const levelplay::MapPose& trailer, const std::string& arrowPath,
+                                        const std::string& checkPoints);
+
 }  // namespace parts
 
 // Trees, lamps and town blocks off the lot, the same for every build of a map.

@@ -28,6 +28,7 @@ constexpr float kConeDiameter = 0.35f;
 constexpr float kConeHeight = 0.7f;
 constexpr float kGateHeight = 3.2f;        // a checkpoint arch's posts
 constexpr float kCheckpointDepth = 0.3f;
+constexpr float kCheckpointHeight = 1.4f;   // the hitch marker's height
 
 // Generated numbers are rounded to 0.1 mm so the files read well and come out the same
 // whatever maths library computed them.
@@ -249,24 +250,65 @@ Value::Array gateArch(int number, float width) {
     return parts;
 }
 
+glm::vec2 trailerHitch(const MapPose& trailer) {
+    return trailer.at + levelplay::headingDirection(trailer.heading) * kTrailerHitchAhead;
+}
+
+Value::Array trailerParts(const MapPose& trailer, const std::string& arrowPath, const std::string& checkPoints) {
+    constexpr float kZoneReach = 5.5f;   // metres in front of the hitch where the zone camera takes over
+    constexpr int kTopCamera = 2;        // the camera set's view from above
+    const glm::vec2 hitch = trailerHitch(trailer);
+    const glm::vec2 zoneCentre = hitch + levelplay::headingDirection(trailer.heading) * (kZoneReach * 0.5f - 0.5f);
+    Value::Object zone{{"cameraIndex", Value(kTopCamera)}, {"helpArrow", Value(arrowPath)}};
+    if (!checkPoints.empty()) zone.emplace_back("checkPoints", Value(checkPoints));
+    Value zoneBox = component("BoxCollider", {{"isTrigger", Value(true)}, {"size", vec3(5.0f, 2.0f, kZoneReach + 1.0f)}});
+    Value trailerObject = object("Trailer", transform(ground(trailer.at, kCarRootHeight), trailer.heading));
+    trailerObject.set("template", Value("Trailer"));
+    return {std::move(trailerObject),
+            object("TrailerZone", transform(ground(zoneCentre, 1.0f), trailer.heading),
+                   {std::move(zoneBox), component("TrailerCamera", std::move(zone))}),
+            object("HelpArrow", transform(ground(hitch, 2.2f), trailer.heading + 180.0f, glm::vec3(0.6f, 0.05f, 1.4f)),
+                   {renderer("box", "RoadArrow")})};
+}
+
+// The route. With a trailer the first marker stands at its hitch without a trigger of its
+// own: coupling is what passes it. The markers then sit in a group of their own, which the
+// trailer's zone keeps hidden until the car arrives, beside the trailer, whose coupling
+// trigger finds the route among its ancestors.
 void addCheckpoints(const LevelMap& map, Value::Array& out) {
-    if (map.checkpoints.empty()) return;
+    if (map.checkpoints.empty() && !map.trailer) return;
+    const std::string prefix = map.trailer ? "Checkpoints/Markers/" : "Checkpoints/";
     Value::Array markers;
     Value::Array paths;
-    for (const auto& c : map.checkpoints) {
+    int gates = 0;   // the numbers on the arches the car drives through
+    auto marker = [&](glm::vec2 at, float heading, float width, bool passable) {
         const std::string name = fmt::format("Checkpoint{}", markers.size());
-        paths.push_back(Value("Checkpoints/" + name));
-        const int number = static_cast<int>(markers.size()) + 1;
-        markers.push_back(object(name, transform(ground(c.at, 0.0f), c.heading, glm::vec3(1.0f)),
+        paths.push_back(Value(prefix + name));
+        if (!passable) {   // the hitch's marker: coupling passes it, so it has no trigger of its own
+            markers.push_back(object(name, transform(ground(at, 1.0f), heading, glm::vec3(width, kCheckpointHeight, kCheckpointDepth)),
+                                     {renderer("box", "RoadArrow"), component("Checkpoint")}));
+            return;
+        }
+        ++gates;
+        markers.push_back(object(name, transform(ground(at, 0.0f), heading, glm::vec3(1.0f)),
                                  {component("BoxCollider", {{"isTrigger", Value(true)},
                                                             {"center", vec3(0.0f, kGateHeight * 0.5f, 0.0f)},
-                                                            {"size", vec3(c.width, kGateHeight, kCheckpointDepth)}}),
+                                                            {"size", vec3(width, kGateHeight, kCheckpointDepth)}}),
                                   component("Checkpoint", {{"maxSize", num(1.05f)}, {"minSize", num(1.0f)}, {"delayTime", num(0.6f)},
                                                            {"speed", num(3.0f)}})},
-                                 gateArch(number, c.width)));
+                                 gateArch(gates, width)));
+    };
+    if (map.trailer) marker(trailerHitch(*map.trailer), map.trailer->heading, 2.0f, false);
+    for (const auto& c : map.checkpoints) marker(c.at, c.heading, c.width, true);
+    Value manager = component("CheckpointManager", {{"checkpoints", Value(std::move(paths))}});
+    if (!map.trailer) {
+        addGroup(out, "Checkpoints", std::move(markers), {std::move(manager)});
+        return;
     }
-    addGroup(out, "Checkpoints", std::move(markers),
-             {component("CheckpointManager", {{"checkpoints", Value(std::move(paths))}})});
+    Value::Array children{object("Markers", Value(), {}, std::move(markers))};
+    for (Value& part : trailerParts(*map.trailer, "Checkpoints/HelpArrow", "Checkpoints/Markers"))
+        children.push_back(std::move(part));
+    addGroup(out, "Checkpoints", std::move(children), {std::move(manager)});
 }
 
 }  // namespace parts

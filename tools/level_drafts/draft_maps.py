@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Drafts the fifty level maps (assets/levels/level_NN.json) from the recipes below.
+"""Drafts level maps 1 to 45 (assets/levels/level_NN.json) from the recipes below; the
+towing levels 46 to 50 come from draft_trailer_maps.py.
 
     python3 tools/level_drafts/draft_maps.py assets/levels [FIRST [LAST]]
 
@@ -176,29 +177,13 @@ def recipes():
           neighbours=("left", "right"), reverse_speed=1.1),
         L(45, "Last Space", "The last gap in a full street.", (0, 0, 0),
           [F(18), RR(3.5, 52), RL(3.5, 52), R(0.5)], parallel=parallel(45, 1, more=(11, -11, 22)), reverse_speed=1.0),
-        L(46, "Switchback", "Round the hairpin, then reverse into the bay.", (0, 0, 0),
-          [F(10), FL(5, 180), F(10), RL(4.5, 90), R(4.5)], corridors=((0, "right", m(46)),),
-          neighbours=("left", "right"), reverse_speed=1.1),
-        L(47, "Five-Point Turn", "A narrow street: turn round in five moves.", (0, 0, 0),
-          [F(1), FL(3.6, 45), RR(3.6, 45), FL(3.6, 45), RR(3.6, 45), FL(3.6, 0.1), F(12)],
-          box_walls=((1, 2, 3, 4), m(47), "south"), reverse_speed=1.0, speed=2.5),
-        L(48, "Crossing Reverse", "Wait for the traffic, then reverse into the bay.", (0, 0, 90),
-          [F(22), RL(4.5, 90), R(4.5)], movers=((0, 0.5, 12),), neighbours=("left", "right", "left2", "right2"),
-          corridors=((0, "right", m(48)),), reverse_speed=1.0),
-        L(49, "Tight Corner Bay", "A walled lane to a narrow corner bay.", (0, 0, 0),
-          [F(16), FR(5, 90), F(4), RR(4.4, 90), R(4.5)], corridors=((0, "both", m(49)),),
-          neighbours=("left", "right"), reverse_speed=1.0),
-        L(50, "Grand Finale", "Gates, traffic, a turn in a dead end, and the last bay.", (0, 0, 0),
-          [F(12), FR(6, 90), F(10), FL(4.4, 75), RR(4.4, 70), FL(4.4, 35), F(8), RL(4.4, 90), R(4.5)],
-          checkpoints=((0, 0.5, 4.5), (2, 0.2, 4.5)), movers=((0, 0.8, 12),), box_walls=((3, 4, 5), m(50), "west"),
-          neighbours=("left", "right"), reverse_speed=1.0, speed=3.0),
     ]
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
     first = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    last = int(sys.argv[3]) if len(sys.argv) > 3 else first if len(sys.argv) > 2 else 50
+    last = int(sys.argv[3]) if len(sys.argv) > 3 else first if len(sys.argv) > 2 else 45
     for level, recipe in enumerate(recipes(), start=1):
         if not first <= level <= last:
             continue

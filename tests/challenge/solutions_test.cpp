@@ -27,7 +27,7 @@ constexpr int kFrameLimit = 60 * 90;
 
 // Levels (as numbered for the player) that still drive their authored solution: driving
 // their planned path touches an obstacle car.
-const std::set<int> kAuthoredLevels = {12, 13, 14, 18, 19, 22, 23, 24, 25, 26, 27, 29};
+const std::set<int> kAuthoredLevels = {12, 13, 14, 18, 19, 22, 23, 24, 25};
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
 
 class Solution : public ::testing::TestWithParam<int> {};
@@ -42,7 +42,8 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     game.act("load Day_Car");
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
-    const bool planned = std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(level + 1);
+    // Towing levels drive their authored route: the planner plans for the car alone.
+    const bool planned = !map->trailer && (std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(level + 1));
     levelplay::WaypointDriver driver(game.runtime(),
                                      planned ? levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR), false)
                                              : map->solution,

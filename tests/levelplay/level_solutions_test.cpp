@@ -33,10 +33,13 @@ constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60
 
 // Levels (as numbered for the player) that still drive their authored solution: driving
 // their planned path strays into a parked car, a wall or a moving car's way.
-const std::set<int> kAuthoredLevels = {10, 11, 16, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 45, 47, 48, 49, 50};
+const std::set<int> kAuthoredLevels = {10, 11, 16, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 45};
 
-// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
-bool drivesPlan(int levelIndex) { return std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1); }
+// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
+// levels drive their authored route: the planner plans for the car alone.
+bool drivesPlan(const LevelMap& map, int levelIndex) {
+    return !map.trailer && (std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1));
+}
 
 int shippedLevelCount() {
     int n = 0;
@@ -98,7 +101,7 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
     session.act(fmt::format("set-pref int CurrentLevel {}", levelIndex));
     session.act("load 1");
     WaypointDriver driver(session.runtime(),
-                          drivesPlan(levelIndex) ? legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true) : map->solution);
+                          drivesPlan(*map, levelIndex) ? legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true) : map->solution);
     SolutionRun run;
     for (; run.frames < kFrameLimit && driver.outcome() == DriveOutcome::Driving; ++run.frames) {
         driver.step();
@@ -115,7 +118,7 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
         run.trailerLeftBehind = session.runtime().findPath(trailer) != nullptr;   // coupled, it is the car's child
     }
     run.crashes = driver.crashes();
-    run.note = driver.note();
+    run.note = std::string(drivesPlan(*map, levelIndex) ? "planned route: " : "authored route: ") + driver.note();
     recorder.finish();
     auto recording = app::readRecording(recordingFile);
     EXPECT_TRUE(recording) << (recording ? "" : recording.error());
@@ -128,9 +131,8 @@ class LevelSolution : public ::testing::TestWithParam<std::tuple<int, Controls>>
 TEST_P(LevelSolution, ParksWithoutACollisionWithHeldControls) {
     const auto [level, controls] = GetParam();
     const SolutionRun run = playSolution(level, controls);
-    const std::string where = fmt::format("level {} with the {}, {}", level + 1,
-                                          controls == Controls::Keyboard ? "keyboard" : "on-screen controls",
-                                          drivesPlan(level) ? "planned" : "authored");
+    const std::string where = fmt::format("level {} with the {}", level + 1,
+                                          controls == Controls::Keyboard ? "keyboard" : "on-screen controls");
     EXPECT_EQ(run.outcome, DriveOutcome::Parked)
         << where << ": " << outcomeName(run.outcome) << " after " << run.frames << " frames; " << run.note;
     EXPECT_EQ(run.crashes, 0) << where << ": collisions on the way";

@@ -9,6 +9,7 @@
 #include "json_writer.hpp"
 #include "layout_template.hpp"
 #include "levelplay/level_map.hpp"
+#include "town_template.hpp"
 #include "wall_runs.hpp"
 
 namespace bayline::tools {
@@ -93,6 +94,13 @@ Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& asse
         }
         files.push_back({"templates/ChallengeLayouts.json",
                          generatedText(challengeLayoutsTemplate(static_cast<int>(challenges->size())))});
+    }
+    // The free-driving town, when the asset folder has its map.
+    if (std::filesystem::exists(townMapFile(assetDir))) {
+        auto town = loadTownMap(townMapFile(assetDir));
+        if (!town) return Error{town.error()};
+        files.push_back({std::filesystem::path("templates") / (std::string(kTownTemplate) + ".json"),
+                         generatedText(townTemplate(town.value()))});
     }
     return files;
 }

@@ -28,7 +28,9 @@ constexpr float kKerbHeight = 0.16f;      // a touch above the pavement, so its 
 constexpr float kKerbWidth = 0.3f;
 constexpr float kEntrance = 8.0f;         // the gap a lot or plaza entrance leaves in its pavement
 constexpr float kLampSpacing = 16.0f;
-constexpr float kGrassMargin = 70.0f;     // fields beyond the town's asphalt on every side
+constexpr float kGrassMargin = 140.0f;    // fields beyond the town's asphalt on every side
+constexpr float kWallDistance = 78.0f;    // the boundary wall this far beyond the asphalt
+constexpr float kSkyline = 48.0f;         // towers about this far beyond the asphalt
 constexpr float kRampSlab = 0.3f;         // a slope's thickness
 
 const char* const kBuildingPaints[] = {"BuildingLight", "BuildingWarm", "BuildingDark"};
@@ -195,8 +197,10 @@ public:
         const auto& gaps = atRoadLevel ? b_.entrances : noGaps;
         if (atRoadLevel) {
             pavementRing(gaps);
-            if (b_.kind == BlockKind::Plaza)
+            if (b_.kind == BlockKind::Plaza) {
                 parts_.push_back(slab("Paving", b_.center, b_.size - glm::vec2(2.0f * b_.pavement), 0.0f, 0.008f, "Concrete", false));
+                plazaCorners();
+            }
         } else if (b_.kind == BlockKind::Park) {
             pavementRing(gaps);
             parts_.push_back(slab("Lawn", b_.center, b_.size - glm::vec2(2.0f * b_.pavement), -0.05f, kPavementHeight, "Grass", true));
@@ -315,9 +319,21 @@ private:
             }
     }
 
-    Value planterAt(glm::vec2 at) {
+    // A tree in each corner of a plaza with a planter either side of it.
+    void plazaCorners() {
+        const glm::vec2 h = b_.size * 0.5f - glm::vec2(b_.pavement + 2.5f);
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sz : {-1.0f, 1.0f}) {
+                const glm::vec2 corner = b_.center + glm::vec2(sx * h.x, sz * h.y);
+                furniture_.push_back(treeAt(corner, 0.0f));
+                furniture_.push_back(planterAt(corner - glm::vec2(sx * 3.0f, 0.0f), 0.0f));
+                furniture_.push_back(planterAt(corner - glm::vec2(0.0f, sz * 3.0f), 0.0f));
+            }
+    }
+
+    Value planterAt(glm::vec2 at, float y = kPavementHeight) {
         Value p = planter("Planter", {0.0f, 0.0f});
-        return object(fmt::format("Planter{}", furniture_.size()), transform({at.x, kPavementHeight, at.y}, 0.0f), {}, {std::move(p)});
+        return object(fmt::format("Planter{}", furniture_.size()), transform({at.x, y, at.y}, 0.0f), {}, {std::move(p)});
     }
 
     const TownBlock& b_;
@@ -354,12 +370,12 @@ Value ramp(const TownRamp& ramp, int index) {
     const glm::vec2 c = ramp.at + f * (ramp.top * 0.5f);
     const glm::vec2 d = ramp.at + f * half;
     Value::Array parts{
-        slopedBox("Up", a, b, 0.0f, ramp.rise, ramp.width, kRampSlab, "Concrete", true),
-        slopedBox("Down", c, d, ramp.rise, 0.0f, ramp.width, kRampSlab, "Concrete", true),
+        slopedBox("Up", a, b, 0.0f, ramp.rise, ramp.width, kRampSlab, "Asphalt", true),
+        slopedBox("Down", c, d, ramp.rise, 0.0f, ramp.width, kRampSlab, "Asphalt", true),
     };
     if (ramp.top > 0.0f)
         parts.push_back(object("Deck", transform(ground(ramp.at, ramp.rise * 0.5f), ramp.heading, glm::vec3(ramp.width, ramp.rise, ramp.top)),
-                               {renderer("box", "Concrete"), component("BoxCollider")}));
+                               {renderer("box", "Asphalt"), component("BoxCollider")}));
     for (const float side : {-1.0f, 1.0f}) {
         const glm::vec2 o = right * (side * (ramp.width * 0.5f - 0.25f));
         const char* name = side < 0 ? "EdgeLeft" : "EdgeRight";
@@ -375,7 +391,7 @@ Value ramp(const TownRamp& ramp, int index) {
 // ---- the town's edge -------------------------------------------------------------------
 
 Value::Array boundary(const TownMap& map) {
-    const glm::vec2 h = map.ground.size * 0.5f + glm::vec2(kGrassMargin - 1.0f);
+    const glm::vec2 h = map.ground.size * 0.5f + glm::vec2(kWallDistance);
     const glm::vec2 c = map.ground.center;
     const glm::vec2 corners[] = {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}};
     Value::Array out;
@@ -385,9 +401,9 @@ Value::Array boundary(const TownMap& map) {
     return out;
 }
 
-// Tall blocks far beyond the fields, a skyline round the town.
+// Tall blocks on the fields between the town and its wall, a skyline round the town.
 Value::Array skyline(const TownMap& map, Scatter& r) {
-    const glm::vec2 h = map.ground.size * 0.5f + glm::vec2(kGrassMargin + 20.0f);
+    const glm::vec2 h = map.ground.size * 0.5f + glm::vec2(kSkyline);
     TownBlock ring;
     ring.center = map.ground.center;
     ring.size = 2.0f * h;
@@ -395,10 +411,10 @@ Value::Array skyline(const TownMap& map, Scatter& r) {
     for (const auto& side : sides(ring, 0.0f))
         for (float a = 10.0f; a < side.length - 10.0f; a += r.next(22.0f, 34.0f)) {
             const float height = r.next(18.0f, 40.0f);
-            const glm::vec2 at = side.from + side.along * a + side.outward * r.next(0.0f, 15.0f);
+            const glm::vec2 at = side.from + side.along * a + side.outward * r.next(-4.0f, 6.0f);
             out.push_back(object(fmt::format("Tower{}", out.size()), transform(ground(at, height * 0.5f), 0.0f,
                                                                              glm::vec3(r.next(12.0f, 20.0f), height, r.next(12.0f, 20.0f))),
-                                 {renderer("box", kBuildingPaints[out.size() % 3])}));
+                                 {renderer("box", kBuildingPaints[out.size() % 3]), component("BoxCollider")}));
         }
     return out;
 }

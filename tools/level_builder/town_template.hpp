@@ -6,7 +6,7 @@
 //   CarSpawn                  the car's spawn pose: a PlayerCarSpawn (the player's car with
 //                             its paint and upgrades)
 //   Markings                  centre lines, stop and give-way lines, zebra crossings
-//   Roundabouts, Blocks, Bays, ParkedCars, Ramps, Furniture
+//   Roundabouts, Blocks, Bays, ParkedCars, Ramps, Furniture, Skyline (towers on the fields)
 // Everything a car can drive on or into has a collider: the ground, the kerbed pavements
 // and islands, the ramps, houses, parked cars and tree trunks; paint, crowns and lamps are
 // scenery.

@@ -428,7 +428,7 @@ Value townTemplate(const TownMap& map) {
     Value::Array children{
         object("Ground", transform(ground(map.ground.center, -0.05f), 0.0f, glm::vec3(map.ground.size.x, 0.1f, map.ground.size.y)),
                {renderer("box", "Asphalt"), component("BoxCollider")}),
-        object("Grass", transform(ground(map.ground.center, -0.055f), 0.0f,
+        object("Grass", transform(ground(map.ground.center, -0.09f), 0.0f,   // well below the asphalt: seen from afar they must not fight
                                   glm::vec3(map.ground.size.x + 2.0f * kGrassMargin, 0.1f, map.ground.size.y + 2.0f * kGrassMargin)),
                {renderer("box", "Grass"), component("BoxCollider")}),
         std::move(spawn),

@@ -27,7 +27,7 @@ constexpr float kDash = 3.0f;             // centre-line dashes and the gaps bet
 constexpr float kKerbHeight = 0.16f;      // a touch above the pavement, so its stones show
 constexpr float kKerbWidth = 0.3f;
 constexpr float kEntrance = 8.0f;         // the gap a lot or plaza entrance leaves in its pavement
-constexpr float kLampSpacing = 16.0f;
+constexpr float kLampSpacing = 20.0f;
 constexpr float kGrassMargin = 140.0f;    // fields beyond the town's asphalt on every side
 constexpr float kWallDistance = 78.0f;    // the boundary wall this far beyond the asphalt
 constexpr float kSkyline = 48.0f;         // towers about this far beyond the asphalt
@@ -188,8 +188,8 @@ std::vector<Side> sides(const TownBlock& b, float between) {
 
 class BlockBuilder {
 public:
-    BlockBuilder(const TownBlock& block, int index, Scatter& scatter, Value::Array& furniture)
-        : b_(block), index_(index), r_(scatter), furniture_(furniture) {}
+    BlockBuilder(const TownBlock& block, int index, const levelplay::MapLot& streets, Scatter& scatter, Value::Array& furniture)
+        : b_(block), index_(index), streets_(streets), r_(scatter), furniture_(furniture) {}
 
     Value build() {
         const bool atRoadLevel = b_.kind == BlockKind::Lot || b_.kind == BlockKind::Plaza;
@@ -248,11 +248,12 @@ private:
     }
 
     // Lamps near the kerb facing the street, with a tree between two lamps on the
-    // houses' pavements.
+    // houses' pavements; a side that faces the fields has none.
     void lamps(const std::vector<glm::vec2>& gaps) {
         TownBlock edge = b_;
         edge.size -= glm::vec2(1.4f);
         for (const Side& s : sides(edge, 0.7f)) {
+            if (!facesStreet(s)) continue;
             const int count = std::max(1, static_cast<int>(s.length / kLampSpacing));
             const float step = s.length / static_cast<float>(count);
             for (int i = 0; i < count; ++i) {
@@ -264,6 +265,11 @@ private:
                     furniture_.push_back(treeAt(s.from + s.along * (a + step * 0.5f) - s.outward * 0.6f, kPavementHeight));
             }
         }
+    }
+
+    [[nodiscard]] bool facesStreet(const Side& s) const {
+        const glm::vec2 across = s.from + s.along * (s.length * 0.5f) + s.outward * 3.0f - streets_.center;
+        return std::abs(across.x) < streets_.size.x * 0.5f && std::abs(across.y) < streets_.size.y * 0.5f;
     }
 
     [[nodiscard]] static bool inGap(glm::vec2 at, const std::vector<glm::vec2>& gaps) {
@@ -338,6 +344,7 @@ private:
 
     const TownBlock& b_;
     int index_;
+    const levelplay::MapLot& streets_;   // the asphalt: a side beyond it faces the fields
     Scatter& r_;
     Value::Array& furniture_;
     Value::Array parts_;
@@ -441,7 +448,7 @@ Value townTemplate(const TownMap& map) {
     Value::Array blocks;
     Value::Array furniture;
     for (const auto& block : map.blocks)
-        blocks.push_back(BlockBuilder(block, static_cast<int>(blocks.size()), r, furniture).build());
+        blocks.push_back(BlockBuilder(block, static_cast<int>(blocks.size()), map.ground, r, furniture).build());
     addGroup(children, "Blocks", std::move(blocks));
     Value::Array bays;
     Value::Array cars;

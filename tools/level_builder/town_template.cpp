@@ -120,7 +120,7 @@ Value roundabout(const TownRoundabout& r, int index, Scatter& scatter) {
                {renderer("cylinder", "Concrete"), component("BoxCollider", {{"size", vec3(0.72f, 1.0f, 0.72f)}})}),
     };
     Value centreTree = tree("Tree", {0.0f, 0.0f}, scatter);
-    Value holder = object("Crown", transform({r.at.x, 0.8f, r.at.y}, 0.0f), {}, {std::move(centreTree)});
+    Value holder = object("OnPlinth", transform({r.at.x, 0.8f, r.at.y}, 0.0f), {}, {std::move(centreTree)});
     parts.push_back(std::move(holder));
     // The kerb's stones are solid: a ring of low boxes the wheels climb.
     constexpr int kPieces = 20;

@@ -20,8 +20,8 @@ using levelplay::LevelMap;
 // Every file the builder writes says so at its top; loadJsonFile drops the note.
 constexpr const char* kGeneratedNote = "by tools/level_builder from assets/levels/*; do not edit";
 
-std::string generatedText(Value document) {
-    Value::Object fields{{"generated", Value(kGeneratedNote)}};
+std::string generatedText(Value document, const char* note = kGeneratedNote) {
+    Value::Object fields{{"generated", Value(note)}};
     for (auto& field : document.asObject()) fields.push_back(std::move(field));
     return prettyJson(Value(std::move(fields)));
 }
@@ -100,7 +100,8 @@ Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& asse
         auto town = loadTownMap(townMapFile(assetDir));
         if (!town) return Error{town.error()};
         files.push_back({std::filesystem::path("templates") / (std::string(kTownTemplate) + ".json"),
-                         generatedText(townTemplate(town.value()))});
+                         generatedText(townTemplate(town.value()),
+                                       "by tools/level_builder from assets/town/town.json; do not edit")});
     }
     return files;
 }

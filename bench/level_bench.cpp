@@ -6,7 +6,8 @@
 //   BM_LevelLoadVsParse        building and activating the level scene on a fresh runtime
 //                              against reading and decoding every file that load read
 // BM_ChallengeFrameVsBareSteps and BM_ChallengeLoadVsParse do the same with the parking
-// challenge's scene (Day_Car with its second level).
+// challenge's scene (Day_Car with its second level), BM_TownFrameVsBareSteps and
+// BM_TownLoadVsParse with the free-driving town (Day_Scene).
 // Each reports engine_us, baseline_us and their ratio.
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,8 @@ struct MeasuredScene {
 };
 constexpr MeasuredScene kLevelScene{"1", "level.json", "Level", 1, "CurrentLevel", kLevelIndex};
 constexpr MeasuredScene kChallengeScene{"Day_Car", "day_car.json", "Day_Car", 2, "LevelID", kChallengeIndex};
+// The town has one layout; its key picks the first car.
+constexpr MeasuredScene kTownScene{"Day_Scene", "day_scene.json", "Day_Scene", 5, "CarID", 0};
 
 struct DrivenLevel {
     TempFolder data;
@@ -265,7 +268,9 @@ void frameVsBareSteps(benchmark::State& state, const MeasuredScene& scene) {
 void BM_LevelFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kLevelScene); }
 void BM_ChallengeFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kChallengeScene); }
 BENCHMARK(BM_LevelFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TownFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kTownScene); }
 BENCHMARK(BM_ChallengeFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TownFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---------------------------------------------------------------- loading
 
@@ -342,7 +347,9 @@ void loadVsParse(benchmark::State& state, const MeasuredScene& measured) {
 void BM_LevelLoadVsParse(benchmark::State& state) { loadVsParse(state, kLevelScene); }
 void BM_ChallengeLoadVsParse(benchmark::State& state) { loadVsParse(state, kChallengeScene); }
 BENCHMARK(BM_LevelLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TownLoadVsParse(benchmark::State& state) { loadVsParse(state, kTownScene); }
 BENCHMARK(BM_ChallengeLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TownLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -355,5 +362,7 @@ int main(int argc, char** argv) {
          {"challenge frame / the bare Bullet steps it holds", "BM_ChallengeFrameVsBareSteps/min_time:2.000", "engine_us",
           "baseline_us", 1.5},
          {"challenge scene load / parsing its files", "BM_ChallengeLoadVsParse/min_time:2.000", "engine_us", "baseline_us",
-          2.0}});
+          2.0},
+         {"town frame / the bare Bullet steps it holds", "BM_TownFrameVsBareSteps/min_time:2.000", "engine_us", "baseline_us", 1.5},
+         {"town scene load / parsing its files", "BM_TownLoadVsParse/min_time:2.000", "engine_us", "baseline_us", 2.0}});
 }

@@ -7,9 +7,13 @@ towing levels 46 to 50 come from draft_trailer_maps.py.
 Each recipe says how the car drives (its moves from the start pose) and what stands around
 the route; the bay stands where the moves end, and walls, cones and parked cars stand at
 the recipe's clearance from the room the car's footprint sweeps. The solution written into
-the map is the drive itself. Difficulty rises with the level number: bays narrow from
-3.2 m to 2.3 m, clearances from 1.1 m to 0.6 m (lanes from 4 m to 3 m), parallel gaps
-from about 8 m to about 5.8 m, and the late levels ask for several changes of direction.
+the map is the drive itself. Difficulty rises with the level number, steeper from level 30
+so that level 45 is the tightest: bays narrow from 3.2 m to 2.3 m (parallel bays to 2.4 m,
+where a car parked with held keys still settles between the lines), clearances from 1.1 m
+to 0.6 m (walled lanes from about 4 m to about 3 m), parallel gaps from about 9 m to about
+7 m (single-move parks: the waypoint driver does not yet hold a multi-move park in a
+shorter gap), and the late levels ask for several changes of direction. No two recipes
+drive the same moves.
 
 The maps are what the game and the designers use; this tool wrote their first version.
 Running it again overwrites every map it drafts."""
@@ -181,7 +185,7 @@ def recipes():
         L(40, "Kerb Squeeze", "A short gap between two cars: full lock in, full lock back.", (0, 0, 0),
           [F(16), RR(3.8, 50), RL(3.8, 50), R(0.5)], parallel=parallel(40, 1, more=(11.2,), room=0.02), reverse_speed=1.1),
         L(41, "Weave and Park", "Gates between cones, then a narrow bay.", (0, 0, -90),
-          [F(4), FR(8, 40), FL(8, 80), FR(8, 40), F(10)], checkpoints=((1, 0.9, 4.5), (3, 0.9, 4.5)),
+          [F(4), FR(7, 45), FL(7, 90), FR(7, 45), F(9)], checkpoints=((1, 0.9, 4.5), (3, 0.9, 4.5)),
           cones=((1, 0.5, 1, m(41)), (2, 0.5, -1, m(41)), (3, 0.5, 1, m(41))), neighbours=("left", "right")),
         L(42, "Alley Turn", "Turn round in a walled alley and park at its mouth.", (0, 0, 180),
           [F(2), FR(4.4, 75), RL(4.4, 70), FR(4.4, 35), F(14)], box_walls=((1, 2, 3), m(42), "north"),
@@ -193,15 +197,27 @@ def recipes():
           neighbours=("left", "right"), reverse_speed=1.1),
         L(45, "Last Space", "The last gap in a walled street.", (0, 0, 0),
           [F(18), RR(3.5, 52), RL(3.5, 52), R(0.5)], parallel=parallel(45, 1, more=(11, -11, 22), room=0.06),
-          corridors=((0, "left", m(45)),), reverse_speed=1.0),
+          # The far wall stands 0.32 m from the drive past, the parked cars 0.89 m: a street
+          # 3.0 m wide, the narrowest lane of the drafted levels.
+          corridors=((0, "left", 0.32),), reverse_speed=1.0),
     ]
 
 
+def moves_key(recipe):
+    return tuple((m.reverse, m.length, m.radius, m.side, m.angle) for m in recipe.moves)
+
+
 def main():
+    all_recipes = recipes()
+    seen = {}
+    for level, recipe in enumerate(all_recipes, start=1):
+        if moves_key(recipe) in seen:
+            sys.exit(f"level {level} drives the same moves as level {seen[moves_key(recipe)]}")
+        seen[moves_key(recipe)] = level
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
     first = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     last = int(sys.argv[3]) if len(sys.argv) > 3 else first if len(sys.argv) > 2 else 45
-    for level, recipe in enumerate(recipes(), start=1):
+    for level, recipe in enumerate(all_recipes, start=1):
         if not first <= level <= last:
             continue
         m, notes = draft(recipe)

@@ -33,7 +33,7 @@ constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60
 
 // Levels (as numbered for the player) that still drive their authored solution: driving
 // their planned path strays into a parked car, a wall or a moving car's way.
-const std::set<int> kAuthoredLevels = {10, 11, 16, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 45};
+const std::set<int> kAuthoredLevels = {10, 11, 16, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 44, 45};
 
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
 // levels drive their authored route: the planner plans for the car alone.

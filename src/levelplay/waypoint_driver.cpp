@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
+#include "vehicle/car_dimensions.hpp"
 #include "vehicle/input_system.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
@@ -78,6 +79,9 @@ void WaypointDriver::step() {
     if (phase_ == Phase::WaitingForCar) {
         const bool keyboard = vehicle::InputSystem::instance->controllType == vehicle::InputType::Keyboard;
         hands_ = keyboard ? keyboardHands(runtime_) : touchHands(runtime_);
+        const auto dimensions = vehicle::dimensionsOf(vehicle::VehicleController2017::instance->gameObject());
+        if (settings_.wheelBase > 0.0f) wheelBase_ = settings_.wheelBase;
+        else if (dimensions) wheelBase_ = dimensions->wheelBase;
         if (auto reason = hands_->cannotDrive()) {
             finish(DriveOutcome::Stuck, *reason);
             return;
@@ -256,7 +260,7 @@ float WaypointDriver::cornerSpeed(float s) const {
 // Forward: the front axle follows the path. The steer is the path's own bend just ahead,
 // plus the heading error, plus a pull back onto the path that softens with speed.
 float WaypointDriver::forwardSteer(const CarState& car) const {
-    const glm::vec2 front = car.position + car.forward * (settings_.wheelBase * 0.5f);
+    const glm::vec2 front = car.position + car.forward * (wheelBase_ * 0.5f);
     const float s = distanceAlong(front);
     const glm::vec2 onPath = pointAt(s);
     const glm::vec2 tangent = pathDirection(s);
@@ -267,7 +271,7 @@ float WaypointDriver::forwardSteer(const CarState& car) const {
     const float v = std::abs(car.forwardSpeed);
     // The bend a little ahead of the front axle: as far as the steering takes to ease on.
     const float bend = pathCurvature(s + kSteerLead + kSteerLeadTime * v);   // 1/m, positive bending right
-    const float angleDeg = headingError + std::atan(settings_.wheelBase * bend) * kDegPerRad -
+    const float angleDeg = headingError + std::atan(wheelBase_ * bend) * kDegPerRad -
                            std::atan(settings_.pathPull * offRight / (v + 1.0f)) * kDegPerRad;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
 }
@@ -280,7 +284,7 @@ float WaypointDriver::reverseSteer(const CarState& car) const {
         if (auto trailer = towedTrailer(controller->gameObject()))
             return trailerReverseSteer(car.forward, *trailer, [this](glm::vec2 p) { return distanceAlong(p); },
                                        [this](float s) { return pointAt(s); }, maxSteerDeg());
-    const glm::vec2 rear = car.position - car.forward * (settings_.wheelBase * 0.5f);
+    const glm::vec2 rear = car.position - car.forward * (wheelBase_ * 0.5f);
     const float v = std::abs(car.forwardSpeed);
     const glm::vec2 target = pointAt(distanceAlong(rear) + std::clamp(1.5f + 0.5f * v, 2.2f, settings_.reverseLookAhead));
     const glm::vec2 right(car.forward.y, -car.forward.x);
@@ -288,7 +292,7 @@ float WaypointDriver::reverseSteer(const CarState& car) const {
     const float x = glm::dot(d, right);
     const float z = glm::dot(d, car.forward);
     const float d2 = std::max(x * x + z * z, 1e-4f);
-    const float angleDeg = std::atan(2.0f * settings_.wheelBase * x / d2) * kDegPerRad;
+    const float angleDeg = std::atan(2.0f * wheelBase_ * x / d2) * kDegPerRad;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
 }
 

@@ -10,12 +10,16 @@ car template, z forward, y up) and written in the unit space of the object that 
 (the body and cabin objects of the car template are unit boxes scaled to their size), so the
 colliders keep their boxes.
 
-    python3 tools/models/make_car_models.py                  # the default car, a saloon
+    python3 tools/models/make_car_models.py                  # every shape, and the car templates
     python3 tools/models/make_car_models.py --shape van --out DIR
 
 The shapes: saloon (the default car), hatchback, estate, pickup, sports, van. Any shape other
-than the default is written under its own name (CarBody_van.obj, ...) with the boxes its
-template needs printed.
+than the default is written under its own name (CarBody_van.obj, ...). Without --shape every
+shape is written, and with it the template of each car other than the default one
+(assets/templates/Car<Name>.json, from tools/models/car_templates.py): the base car template
+(assets/templates/Car.json, the saloon) with the body, cabin, wheels, lights, plates, bumper
+markers, parking detector and coupling trigger moved to that shape's measures, and the car's
+own handling and upgrade tables.
 """
 import argparse
 import math
@@ -243,22 +247,36 @@ def bounds_box(profile):
             (round(w, 3), round(max(ys) - min(ys), 3), round(max(zs) - min(zs), 3)))
 
 
+def boxes_of(name):
+    """The body and cabin objects' boxes (centre, size) of a shape, and its models' suffix."""
+    if name == DEFAULT_SHAPE:
+        return BODY_BOX, CABIN_BOX, ""
+    shape = SHAPES[name]
+    return bounds_box(body_profile(shape)), bounds_box(cabin_profile(shape)), "_" + name
+
+
+def write_shape(name, out):
+    shape = SHAPES[name]
+    body_box, cabin_box, suffix = boxes_of(name)
+    write_obj(out / f"CarBody{suffix}.obj", prism(body_profile(shape), body_box), f"Car body ({name}): bumpers, bonnet, sides with wheel arches, boot")
+    write_obj(out / f"CarCabin{suffix}.obj", prism(cabin_profile(shape), cabin_box), f"Car cabin ({name}): windscreen, roof and rear window")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--shape", choices=sorted(SHAPES), default=DEFAULT_SHAPE)
+    parser.add_argument("--shape", choices=sorted(SHAPES))
     parser.add_argument("--out", type=pathlib.Path, default=ROOT / "assets" / "models")
+    parser.add_argument("--templates", type=pathlib.Path, default=ROOT / "assets" / "templates")
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
-    shape = SHAPES[args.shape]
-    body, cabin = body_profile(shape), cabin_profile(shape)
-    if args.shape == DEFAULT_SHAPE:
-        body_box, cabin_box, suffix = BODY_BOX, CABIN_BOX, ""
-    else:
-        body_box, cabin_box, suffix = bounds_box(body), bounds_box(cabin), "_" + args.shape
-        print(f"{args.shape}: body box centre/size {body_box}, cabin box centre/size {cabin_box}")
-    write_obj(args.out / f"CarBody{suffix}.obj", prism(body, body_box), f"Car body ({args.shape}): bumpers, bonnet, sides with wheel arches, boot")
-    write_obj(args.out / f"CarCabin{suffix}.obj", prism(cabin, cabin_box), f"Car cabin ({args.shape}): windscreen, roof and rear window")
+    for name in [args.shape] if args.shape else sorted(SHAPES):
+        write_shape(name, args.out)
     write_obj(args.out / "Rim.obj", rim(), "Wheel rim: five spokes, hub and ring on both faces, in the tyre cylinder's space")
+    if not args.shape:
+        import car_templates
+        for car in car_templates.CARS:
+            if car["shape"] != DEFAULT_SHAPE:
+                car_templates.write_template(car, args.templates)
 
 
 if __name__ == "__main__":

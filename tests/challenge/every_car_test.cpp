@@ -122,6 +122,18 @@ TEST_P(CarParks, InTheFirstLevel) {
     choose(game);
     game.act("set-pref int CurrentLevel 0");
     game.act("load 1");
+    // The level's own car takes the chosen car's shape.
+    auto asset = game.runtime().assets().load<TemplateAsset>(kCars[GetParam()]);
+    ASSERT_TRUE(asset) << asset.error();
+    auto chosen = buildTemplate(game.runtime(), (*asset)->document, (*asset)->file);
+    ASSERT_TRUE(chosen) << chosen.error();
+    const auto* controller = vehicle::VehicleController2017::instance.get();
+    ASSERT_NE(controller, nullptr);
+    const auto want = vehicle::dimensionsOf(**chosen), got = vehicle::dimensionsOf(controller->gameObject());
+    ASSERT_TRUE(want && got);
+    EXPECT_FLOAT_EQ(got->wheelBase, want->wheelBase);
+    EXPECT_FLOAT_EQ(got->length, want->length);
+    EXPECT_FLOAT_EQ(got->track, want->track);
     levelplay::WaypointDriver driver(game.runtime(), levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR, carInPlay()), true));
     const auto [outcome, note] = drive(game, driver);
     EXPECT_EQ(outcome, levelplay::DriveOutcome::Parked) << kCars[GetParam()] << ": " << note;

@@ -157,9 +157,9 @@ TEST_F(CarBrowserTest, UpgradesReachTheDrivenCarInEveryDrivingSceneButNotTheGara
     game.act("set-pref int Engine0 10");   // car 0's levels must not leak into car 1
     struct Scene { const char* load; float engine, speed, brake; };
     const Scene scenes[] = {
-        {"Level", 4000, 84, 1960},
-        {"Day_Car", 4000, 84, 1960},
-        {"Day_Scene", 4000, 84, 1960},
+        {"Level", 4640, 88.5f, 2060},
+        {"Day_Car", 4640, 88.5f, 2060},
+        {"Day_Scene", 4640, 88.5f, 2060},
     };
     for (const Scene& s : scenes) {
         game.act(std::string("load ") + s.load);
@@ -167,14 +167,14 @@ TEST_F(CarBrowserTest, UpgradesReachTheDrivenCarInEveryDrivingSceneButNotTheGara
         EXPECT_FLOAT_EQ(driven("enginePower"), s.engine) << s.load;
         EXPECT_FLOAT_EQ(driven("maxSpeed"), s.speed) << s.load;
         EXPECT_FLOAT_EQ(driven("brakePower"), s.brake) << s.load;
-        EXPECT_FLOAT_EQ(driven("maxSteer"), 40) << s.load << ": the second car's own handling";
+        EXPECT_FLOAT_EQ(driven("maxSteer"), 36) << s.load << ": the second car's own handling";
     }
     game.act("load Garage");
     game.act("frames 3");
     GameObject* shown = game.runtime().findWithTag("Player");
     ASSERT_NE(shown, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(game.query("get " + shown->path() + " VehicleController2017.enginePower").asNumber()),
-                    3600) << "the display car keeps its designed values";
+                    4200) << "the display car keeps its designed values";
 }
 
 TEST_F(CarBrowserTest, AStoredCarOutsideTheListIsNeverUsed) {

@@ -12,6 +12,7 @@ owns (Car.json itself), car 1 the sports car (numbered 1 before the other cars c
 cars players already bought keep their number), then the dearer ones.
 """
 import json
+import math
 
 import make_car_models as models
 
@@ -31,10 +32,10 @@ CARS = [
     dict(name="CarEstate", shape="estate", car_id=3, paint="CarPaintEstate", half_track=0.85, wheel_radius=0.35,
          mass=1380, engine=3300, brake=1550, steer=41, speed=76, gears=[0.15, 0.13, 0.11, 0.1, 0.09, 0.08, 0.07, 0.06],
          engine_step=160, speed_step=2, brake_step=110),
-    dict(name="CarPickup", shape="pickup", car_id=4, paint="CarPaintPickup", half_track=0.88, wheel_radius=0.40,
+    dict(name="CarPickup", shape="pickup", car_id=4, paint="CarPaintPickup", painted_cab=True, half_track=0.88, wheel_radius=0.40,
          mass=1750, engine=4600, brake=2000, steer=37, speed=72, gears=[0.17, 0.14, 0.12, 0.1, 0.085, 0.07],
          engine_step=230, speed_step=2, brake_step=140),
-    dict(name="CarVan", shape="van", car_id=5, paint="CarPaintVan", half_track=0.9, wheel_radius=0.38,
+    dict(name="CarVan", shape="van", car_id=5, paint="CarPaintVan", painted_cab=True, half_track=0.9, wheel_radius=0.38,
          mass=2100, engine=4800, brake=2300, steer=40, speed=66, gears=[0.18, 0.15, 0.12, 0.1, 0.085],
          engine_step=240, speed_step=1.5, brake_step=150),
 ]
@@ -51,6 +52,45 @@ def r3(v):
 def ladder(first, step):
     """An upgrade table: the car's own value, then ten steps up."""
     return [round(first + step * i, 2) if isinstance(step, float) else first + step * i for i in range(11)]
+
+
+def pane(name, a, b, x, half_width, lean_deg=0.0):
+    """A flat window of dark glass from (z, y) a to b on the cabin's skin, at x, lying a
+    little proud of it."""
+    (za, ya), (zb, yb) = a, b
+    length = math.hypot(zb - za, yb - ya)
+    tilt = math.degrees(math.atan2(zb - za, yb - ya))   # from upright, leaning back toward -z
+    scale = [0.02, length, 2 * half_width] if x else [2 * half_width, length, 0.02]
+    rotation = [tilt, 0, lean_deg] if not x else [0, 0, lean_deg]
+    return {"name": name, "transform": {"position": r3([x, (ya + yb) / 2, (za + zb) / 2]), "rotation": r3(rotation),
+                                        "scale": r3(scale)},
+            "components": [{"type": "MeshRenderer", "mesh": "box", "material": "GlassDark"}]}
+
+
+def cab_windows(shape):
+    """A painted cab's windscreen, rear window and side windows, on the cabin's profile
+    (make_car_models.cabin_profile): base at the bonnet and boot, roof inset from the sides."""
+    w = shape["width"] / 2
+    base_f, base_r = (shape["screen"], shape["bonnet"] - 0.04), (shape["rear_screen"], shape["boot"] - 0.04)
+    roof_f, roof_r = (shape["roof_front"], shape["roof"]), (shape["roof_back"], shape["roof"])
+    lift = lambda p, q, t: (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+    screen = pane("Windscreen", lift(base_f, roof_f, 0.1), lift(base_f, roof_f, 0.92), 0, w - 0.3)
+    screen["transform"]["position"][2] = round(screen["transform"]["position"][2] + 0.012, 3)
+    rear = pane("RearWindow", lift(base_r, roof_r, 0.45), lift(base_r, roof_r, 0.92), 0, w - 0.32)
+    rear["transform"]["position"][2] = round(rear["transform"]["position"][2] - 0.012, 3)
+    # The side window: the upper part of the cab door, behind the windscreen pillar.
+    low_y, high_y = shape["bonnet"] + 0.12, shape["roof"] - 0.08
+    inset = lambda y: 0.12 + 0.12 * (y - (shape["bonnet"] - 0.04)) / (shape["roof"] - shape["bonnet"] + 0.04)
+    side_x = w - inset((low_y + high_y) / 2) + 0.012
+    lean = math.degrees(math.atan2(0.12, shape["roof"] - shape["bonnet"] + 0.04))
+    front_z = shape["roof_front"] - 0.1
+    back_z = max(shape["roof_back"] + 0.15, front_z - 1.0)
+    sides = []
+    for name, sign in (("SideWindowL", -1), ("SideWindowR", 1)):
+        p = pane(name, (0, low_y), (0, high_y), sign * side_x, (front_z - back_z) / 2, -sign * lean)
+        p["transform"]["position"][2] = round((front_z + back_z) / 2, 3)
+        sides.append(p)
+    return [screen, rear] + sides
 
 
 def overrides(car):
@@ -72,8 +112,11 @@ def overrides(car):
         {"path": "Body", "transform": {"position": r3(body_box[0]), "scale": r3(body_box[1])},
          "component": "MeshRenderer", "fields": {"mesh": f"CarBody{suffix}.obj", "material": car["paint"]}},
         {"path": "Cabin", "transform": {"position": r3(cabin_box[0]), "scale": r3(cabin_box[1])},
-         "component": "MeshRenderer", "fields": {"mesh": f"CarCabin{suffix}.obj"}},
+         "component": "MeshRenderer",
+         "fields": {"mesh": f"CarCabin{suffix}.obj", **({"material": car["paint"]} if car.get("painted_cab") else {})}},
     ]
+    if car.get("painted_cab"):
+        out.append({"children": cab_windows(shape)})
     spring = {"spring": round(BASE_SUSPENSION["spring"] * share), "damper": round(BASE_SUSPENSION["damper"] * share),
               "targetPosition": 0.5}
     for collider, model, side, end in WHEELS:

@@ -138,25 +138,28 @@ def prism(profile, box):
     right = [to_unit((w, y, z), box) for z, y, w in profile]
     left = [to_unit((-w, y, z), box) for z, y, w in profile]
     n = len(profile)
-    faces = []
+    caps, bands = [], []
     for a, b, c in ear_clip([(z, y) for z, y, _ in profile]):
-        faces.append([right[a], right[b], right[c]])
-        faces.append([left[a], left[b], left[c]])
+        caps.append([right[a], right[b], right[c]])
+        caps.append([left[a], left[b], left[c]])
     for i in range(n):
         j = (i + 1) % n
-        faces.append([right[i], right[j], left[j], left[i]])
-    return orient(faces, box, profile)
+        bands.append([right[i], right[j], left[j], left[i]])
+    return orient(caps, bands, box, profile)
 
 
-def orient(faces, box, profile):
-    """Turns every face outward: the side caps away from the middle (x), the bands round the
-    profile away from its inside."""
+def orient(caps, bands, box, profile):
+    """Turns every face outward: the side caps away from the middle (x; a cap is not flat
+    where the profile's width changes, so its triangles lean), the bands round the profile
+    away from its inside."""
     oriented = []
-    for f in faces:
+    for f in caps:
         nrm = normal(f[0], f[1], f[2])
         mid_x = sum(p[0] for p in f) / len(f)
-        outward = nrm[0] * mid_x > 0 if abs(nrm[0]) > 0.99 else edge_outward(f, nrm, box, profile)
-        oriented.append(f if outward else list(reversed(f)))
+        oriented.append(f if nrm[0] * mid_x > 0 else list(reversed(f)))
+    for f in bands:
+        nrm = normal(f[0], f[1], f[2])
+        oriented.append(f if edge_outward(f, nrm, box, profile) else list(reversed(f)))
     return oriented
 
 

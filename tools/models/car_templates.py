@@ -33,11 +33,11 @@ CARS = [
          mass=1380, engine=3300, brake=1550, steer=41, speed=76, gears=[0.15, 0.13, 0.11, 0.1, 0.09, 0.08, 0.07, 0.06],
          engine_step=160, speed_step=2, brake_step=110),
     dict(name="CarPickup", shape="pickup", car_id=4, paint="CarPaintPickup", painted_cab=True, half_track=0.88, wheel_radius=0.40,
-         mass=1750, engine=4600, brake=2000, steer=37, speed=72, gears=[0.17, 0.14, 0.12, 0.1, 0.085, 0.07],
-         engine_step=230, speed_step=2, brake_step=140),
+         mass=1750, engine=4200, brake=2000, steer=37, speed=72, gears=[0.16, 0.13, 0.11, 0.095, 0.08, 0.07],
+         engine_step=210, speed_step=2, brake_step=140),
     dict(name="CarVan", shape="van", car_id=5, paint="CarPaintVan", painted_cab=True, half_track=0.9, wheel_radius=0.38,
-         mass=2100, engine=4800, brake=2300, steer=40, speed=66, gears=[0.18, 0.15, 0.12, 0.1, 0.085],
-         engine_step=240, speed_step=1.5, brake_step=150),
+         mass=2100, engine=3900, brake=2300, steer=40, speed=66, gears=[0.15, 0.13, 0.11, 0.095, 0.08],
+         engine_step=200, speed_step=1.5, brake_step=150),
 ]
 
 WHEELS = [("FrontLeft", "WheelFL", -1, 1), ("FrontRight", "WheelFR", 1, 1),

@@ -1,5 +1,7 @@
 #include "garage/chosen_car.hpp"
 
+#include <vector>
+
 #include "challenge/vehicle_loader.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -26,12 +28,17 @@ void takeHandling(vehicle::VehicleController2017& to, const vehicle::VehicleCont
     to.GearShiftDelay = from.GearShiftDelay;
     to.nextGearSpeed = from.nextGearSpeed;
 }
-// Gives each part of `to` the place, size, model and wheel of the same-named part of `from`
-// (the chosen car's template), so the level's car takes that car's body and measures.
-void takeShape(GameObject& to, const GameObject& from) {
+// Gives each part of `to` the place, size, model, materials and wheel of the same-named part
+// of `from` (the chosen car's template), and moves over the parts only that car has (a van's
+// windows), so the level's car takes that car's body and measures.
+void takeShape(GameObject& to, GameObject& from) {
+    std::vector<GameObject*> own;
     for (const auto& fromChild : from.children()) {
         GameObject* toChild = to.findChild(fromChild->name);
-        if (!toChild) continue;
+        if (!toChild) {
+            own.push_back(fromChild.get());
+            continue;
+        }
         Transform& t = toChild->transform();
         const Transform& f = fromChild->transform();
         t.localPosition = f.localPosition;
@@ -39,7 +46,12 @@ void takeShape(GameObject& to, const GameObject& from) {
         t.localScale = f.localScale;
         auto* toRenderer = toChild->getComponent<render::MeshRenderer>();
         const auto* fromRenderer = fromChild->getComponent<render::MeshRenderer>();
-        if (toRenderer && fromRenderer && toRenderer->mesh != fromRenderer->mesh) toRenderer->mesh = fromRenderer->mesh;
+        if (toRenderer && fromRenderer) {
+            toRenderer->mesh = fromRenderer->mesh;
+            toRenderer->setEnabled(fromRenderer->enabled());
+            if (toRenderer->sharedMaterials() != fromRenderer->sharedMaterials())
+                toRenderer->setSharedMaterials(fromRenderer->sharedMaterials());
+        }
         const auto toBoxes = toChild->getComponents<physics::BoxCollider>();
         const auto fromBoxes = fromChild->getComponents<physics::BoxCollider>();
         for (std::size_t i = 0; i < toBoxes.size() && i < fromBoxes.size(); ++i) {
@@ -54,6 +66,7 @@ void takeShape(GameObject& to, const GameObject& from) {
         }
         takeShape(*toChild, *fromChild);
     }
+    for (GameObject* part : own) part->setParent(&to, false);
 }
 
 }  // namespace
@@ -69,7 +82,7 @@ void ChosenCar::awake() {
         log::error("garage", "cannot read car {}: {}", chosen, model.error());
         return;
     }
-    const GameObject& made = **model;
+    GameObject& made = **model;
     auto* ownController = getComponent<vehicle::VehicleController2017>();
     const auto* madeController = made.getComponent<vehicle::VehicleController2017>();
     if (ownController && madeController) takeHandling(*ownController, *madeController);

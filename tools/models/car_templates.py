@@ -32,10 +32,10 @@ CARS = [
     dict(name="CarEstate", shape="estate", car_id=3, paint="CarPaintEstate", half_track=0.85, wheel_radius=0.35,
          mass=1380, engine=3300, brake=1550, steer=41, speed=76, gears=[0.15, 0.13, 0.11, 0.1, 0.09, 0.08, 0.07, 0.06],
          engine_step=160, speed_step=2, brake_step=110),
-    dict(name="CarPickup", shape="pickup", car_id=4, paint="CarPaintPickup", painted_cab=True, half_track=0.88, wheel_radius=0.40,
+    dict(name="CarPickup", shape="pickup", car_id=4, paint="CarPaintPickup", half_track=0.88, wheel_radius=0.40,
          mass=1750, engine=4200, brake=2000, steer=37, speed=72, gears=[0.16, 0.13, 0.11, 0.095, 0.08, 0.07],
          engine_step=210, speed_step=2, brake_step=140),
-    dict(name="CarVan", shape="van", car_id=5, paint="CarPaintVan", painted_cab=True, half_track=0.9, wheel_radius=0.38,
+    dict(name="CarVan", shape="van", car_id=5, paint="CarPaintVan", half_track=0.9, wheel_radius=0.38,
          mass=2100, engine=3900, brake=2300, steer=40, speed=66, gears=[0.15, 0.13, 0.11, 0.095, 0.08],
          engine_step=200, speed_step=1.5, brake_step=150),
 ]
@@ -113,9 +113,9 @@ def overrides(car):
          "component": "MeshRenderer", "fields": {"mesh": f"CarBody{suffix}.obj", "material": car["paint"]}},
         {"path": "Cabin", "transform": {"position": r3(cabin_box[0]), "scale": r3(cabin_box[1])},
          "component": "MeshRenderer",
-         "fields": {"mesh": f"CarCabin{suffix}.obj", **({"material": car["paint"]} if car.get("painted_cab") else {})}},
+         "fields": {"mesh": f"CarCabin{suffix}.obj", **({"enabled": False} if shape.get("painted_cab") else {})}},
     ]
-    if car.get("painted_cab"):
+    if shape.get("painted_cab"):   # the cab is drawn by the body; the cabin keeps its collider
         out.append({"children": cab_windows(shape)})
     spring = {"spring": round(BASE_SUSPENSION["spring"] * share), "damper": round(BASE_SUSPENSION["damper"] * share),
               "targetPosition": 0.5}

@@ -13,7 +13,9 @@ colliders keep their boxes.
     python3 tools/models/make_car_models.py                  # every shape, and the car templates
     python3 tools/models/make_car_models.py --shape van --out DIR
 
-The shapes: saloon (the default car), hatchback, estate, pickup, sports, van. Any shape other
+The shapes: saloon (the default car), hatchback, estate, pickup, sports, van. A shape with a
+painted cab (pickup, van) has its cab in the body model, in the body's paint; the others a
+glass cabin of their own. Any shape other
 than the default is written under its own name (CarBody_van.obj, ...). Without --shape every
 shape is written, and with it the template of each car other than the default one
 (assets/templates/Car<Name>.json, from tools/models/car_templates.py): the base car template
@@ -40,13 +42,13 @@ SHAPES = {
                    boot=0.50, axle=1.45, arch=0.43),
     "pickup": dict(length=4.8, width=1.85, bonnet=0.60, nose=0.50, tail=0.58, sill=0.00,
                    screen=1.10, roof_front=0.60, roof_back=-0.40, rear_screen=-0.50, roof=1.15,
-                   boot=0.62, axle=1.55, arch=0.47),
+                   boot=0.62, axle=1.55, arch=0.47, painted_cab=True),
     "sports": dict(length=4.3, width=1.85, bonnet=0.36, nose=0.26, tail=0.38, sill=-0.14,
                    screen=0.55, roof_front=-0.15, roof_back=-0.85, rear_screen=-1.75, roof=0.72,
                    boot=0.40, axle=1.40, arch=0.44),
     "van": dict(length=4.9, width=1.9, bonnet=0.62, nose=0.45, tail=0.60, sill=0.00,
                 screen=1.75, roof_front=1.25, roof_back=-2.30, rear_screen=-2.42, roof=1.55,
-                boot=0.62, axle=1.60, arch=0.46),
+                boot=0.62, axle=1.60, arch=0.46, painted_cab=True),
 }
 DEFAULT_SHAPE = "saloon"
 WHEEL_Y = -0.25   # wheel centres below the car's root (see Car.json)
@@ -261,7 +263,10 @@ def boxes_of(name):
 def write_shape(name, out):
     shape = SHAPES[name]
     body_box, cabin_box, suffix = boxes_of(name)
-    write_obj(out / f"CarBody{suffix}.obj", prism(body_profile(shape), body_box), f"Car body ({name}): bumpers, bonnet, sides with wheel arches, boot")
+    body = prism(body_profile(shape), body_box)
+    if shape.get("painted_cab"):   # a cab in the body's paint, its windows laid on by the car template
+        body += prism(cabin_profile(shape), body_box)
+    write_obj(out / f"CarBody{suffix}.obj", body, f"Car body ({name}): bumpers, bonnet, sides with wheel arches, boot")
     write_obj(out / f"CarCabin{suffix}.obj", prism(cabin_profile(shape), cabin_box), f"Car cabin ({name}): windscreen, roof and rear window")
 
 

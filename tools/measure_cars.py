@@ -133,9 +133,10 @@ def main():
     parser.add_argument("--game", default=str(ROOT / "build" / "release" / "src" / "bayline"))
     parser.add_argument("--out", type=pathlib.Path, default=ROOT / "docs" / "cars.md")
     args = parser.parse_args()
-    rows = []
+    rows, pairs = [], set()
     for car, (template, name) in enumerate(CARS):
         to30, circle = measure(args.game, car)
+        pairs.add((round(to30, 2), round(circle, 1)))
         rows.append(f"| {car} | {name} | `{template}` | {to30:.2f} s | {circle:.1f} m |")
         print(rows[-1], flush=True)
     args.out.write_text("\n".join([
@@ -153,6 +154,8 @@ def main():
         *rows,
         "",
     ]))
+    if len(pairs) < len(CARS):
+        raise SystemExit("two cars drive alike: each car needs its own pair of measures")
 
 
 if __name__ == "__main__":

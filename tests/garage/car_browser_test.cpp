@@ -44,8 +44,16 @@ TEST_F(CarBrowserTest, BrowsingStopsAtBothEndsAndStoresTheCarAtOnce) {
     struct Step { const char* op; int car; bool locked; const char* price; };
     const Step steps[] = {
         {"VehicleSelect.PrevCar", 0, false, "0 $"},      // at the first car it stays
-        {"VehicleSelect.NextCar", 1, true, "3000 $"},
-        {"VehicleSelect.NextCar", 1, true, "3000 $"},    // at the last car it stays: no wrap-around
+        {"VehicleSelect.NextCar", 1, true, "3000 $"},    // cheapest first
+        {"VehicleSelect.NextCar", 2, true, "3600 $"},
+        {"VehicleSelect.NextCar", 3, true, "4400 $"},
+        {"VehicleSelect.NextCar", 4, true, "5200 $"},
+        {"VehicleSelect.NextCar", 5, true, "6000 $"},
+        {"VehicleSelect.NextCar", 5, true, "6000 $"},    // at the last car it stays: no wrap-around
+        {"VehicleSelect.PrevCar", 4, true, "5200 $"},
+        {"VehicleSelect.PrevCar", 3, true, "4400 $"},
+        {"VehicleSelect.PrevCar", 2, true, "3600 $"},
+        {"VehicleSelect.PrevCar", 1, true, "3000 $"},
         {"VehicleSelect.PrevCar", 0, false, "0 $"},
     };
     for (const Step& s : steps) {
@@ -178,8 +186,8 @@ TEST_F(CarBrowserTest, UpgradesReachTheDrivenCarInEveryDrivingSceneButNotTheGara
 }
 
 TEST_F(CarBrowserTest, AStoredCarOutsideTheListIsNeverUsed) {
-    game.act("set-pref int Car1 3");
-    const std::pair<int, int> stored[] = {{99, 1}, {-1, 0}};
+    game.act("set-pref int Car5 3");
+    const std::pair<int, int> stored[] = {{99, 5}, {-1, 0}};
     for (const auto& [carId, shown] : stored) {
         game.act("set-pref int CarID " + std::to_string(carId));
         openGarage(1400);
@@ -188,7 +196,7 @@ TEST_F(CarBrowserTest, AStoredCarOutsideTheListIsNeverUsed) {
         game.act("set-pref int CarID " + std::to_string(carId));
         game.act("load Day_Car");
         game.act("frames 2");
-        EXPECT_FLOAT_EQ(driven("maxSteer"), shown == 1 ? 40 : 43) << carId;
+        EXPECT_FLOAT_EQ(driven("maxSteer"), shown == 5 ? 40 : 43) << carId;   // the van's lock, the saloon's
     }
 }
 

@@ -25,9 +25,7 @@ constexpr float kOverspeedBrake = 1.0f;    // m/s above the wanted speed before 
 constexpr float kRollingBackwards = 0.3f;  // m/s the wrong way that calls for the brake
 constexpr float kOvershoot = 1.5f;         // metres past the last waypoint before giving up
 constexpr double kShiftSeconds = 3.0;       // allowed for the direction to change
-constexpr float kCarHalfLength = 2.1f;     // the car template's body, and a moving obstacle car's
-constexpr float kCarHalfWidth = 0.9f;
-constexpr float kMoverHalfLength = 2.1f;
+constexpr float kMoverHalfLength = 2.1f;   // a moving obstacle car's body
 constexpr float kMoverHalfWidth = 0.9f;
 constexpr float kTrafficLookAhead = 25.0f; // metres of path checked for moving cars' lanes
 constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may still swing out
@@ -80,8 +78,12 @@ void WaypointDriver::step() {
         const bool keyboard = vehicle::InputSystem::instance->controllType == vehicle::InputType::Keyboard;
         hands_ = keyboard ? keyboardHands(runtime_) : touchHands(runtime_);
         const auto dimensions = vehicle::dimensionsOf(vehicle::VehicleController2017::instance->gameObject());
+        if (dimensions) {
+            wheelBase_ = dimensions->wheelBase;
+            carHalfLength_ = dimensions->length * 0.5f;
+            carHalfWidth_ = dimensions->width * 0.5f;
+        }
         if (settings_.wheelBase > 0.0f) wheelBase_ = settings_.wheelBase;
-        else if (dimensions) wheelBase_ = dimensions->wheelBase;
         if (auto reason = hands_->cannotDrive()) {
             finish(DriveOutcome::Stuck, *reason);
             return;
@@ -345,7 +347,7 @@ float WaypointDriver::trafficSpeed(float s, float wanted) {
         const glm::vec2 laneSide(laneDir.y, -laneDir.x);
 
         // Where the car's path is inside the lane's band (the car may lie any way round in it).
-        const float band = kMoverHalfWidth + kCarHalfLength + settings_.moverClearance;
+        const float band = kMoverHalfWidth + carHalfLength_ + settings_.moverClearance;
         float enter = -1.0f, leave = -1.0f;
         glm::vec2 crossing(0.0f);
         for (float at_s = s; at_s < s + kTrafficLookAhead; at_s += 0.25f) {
@@ -365,7 +367,7 @@ float WaypointDriver::trafficSpeed(float s, float wanted) {
         if (inside) continue;                       // never stop inside a lane: go on across
         // The mover's distance to the crossing along its lane: positive while it comes closer.
         const float ahead = glm::dot(crossing - at, laneDir);
-        const float reach = kMoverHalfLength + kCarHalfWidth + settings_.moverClearance;
+        const float reach = kMoverHalfLength + carHalfWidth_ + settings_.moverClearance;
         const float carSpeed = std::max(wanted, 1.5f);
         const float clearTime = (leave - s) / carSpeed + 1.0f;
         bool safe;

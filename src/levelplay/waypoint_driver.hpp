@@ -120,7 +120,11 @@ private:
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
-    float wheelBase_ = 2.7f;   // the car's, once it is there (its axles either side of its centre)
+    // The car's own measures, once it is there (its axles either side of its centre); the
+    // default car's until then.
+    float wheelBase_ = 2.7f;
+    float carHalfLength_ = 2.1f;
+    float carHalfWidth_ = 0.9f;
     DriverSettings settings_;
     LevelWatch watch_;
     Phase phase_ = Phase::WaitingForCar;

@@ -47,7 +47,7 @@ struct DriverSettings {
     float sideways = 1.2f;           // m/s² of cornering the speed through bends allows
     float pathPull = 1.5f;           // how hard the steering pulls the front axle back onto the path
     float reverseLookAhead = 2.8f;
-    float wheelBase = 2.7f;          // the car template's axles are 1.35 m either side of its centre
+    float wheelBase = 0.0f;          // metres; 0 takes the car's own, from its wheel colliders
     float stopTolerance = 0.12f;     // metres short of a leg's end that count as there
     float standstill = 0.12f;        // m/s below which the car counts as stopped
     float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
@@ -120,6 +120,11 @@ private:
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
+    // The car's own measures, once it is there (its axles either side of its centre); the
+    // default car's until then.
+    float wheelBase_ = 2.7f;
+    float carHalfLength_ = 2.1f;
+    float carHalfWidth_ = 0.9f;
     DriverSettings settings_;
     LevelWatch watch_;
     Phase phase_ = Phase::WaitingForCar;

@@ -2,7 +2,8 @@
 // price and refused one coin short (the offer window, no key changed), an owned item is
 // fitted per car and shows on the model, paint and neon are stored per car, painted on the
 // car's own material copy (never the shared asset) and worn again when the car spawns in a
-// challenge and in free driving.
+// challenge and in free driving; the level flow wears the level carousel's paint, with
+// the garage's parts and neon.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,14 +129,23 @@ TEST_F(CustomiseTest, PaintAndNeonGoOnTheCarsOwnCopyAndComeBackInEveryDrivingSce
     const Color blue = bodyColour(car());
     EXPECT_GT(blue.b, 0.7f) << "car 1 keeps its designed blue";
 
-    for (const char* scene : {"Day_Car", "Day_Scene"}) {
+    game.act("set-pref int 0Roof2 3");
+    game.act("set-pref int 0RoofID 2");
+    game.act("set-pref int CurrentColor 1");
+    for (const char* scene : {"Day_Car", "Day_Scene", "1"}) {
         game.act("set-pref int CarID 0");
         game.act(std::string("load ") + scene);
         game.act("frames 2");
         const auto* paint = game.runtime().findObjectOfType<ColorLoader>();
         ASSERT_NE(paint, nullptr) << scene;
         GameObject* car = &paint->gameObject();
-        EXPECT_EQ(bodyColour(car->path()), yellow) << scene << ": the garage's paint at spawn";
+        EXPECT_TRUE(car->findChild("Parts/Roof2")->activeInHierarchy()) << scene << ": the fitted roof";
+        if (std::string(scene) == "1") {
+            // The level flow wears the paint picked in the level carousel.
+            EXPECT_NE(bodyColour(car->path()), yellow) << "the level carousel's paint";
+        } else {
+            EXPECT_EQ(bodyColour(car->path()), yellow) << scene << ": the garage's paint at spawn";
+        }
         GameObject* neon = car->findChild("Neon/StripL");
         ASSERT_NE(neon, nullptr);
         const Color lime = neon->getComponent<render::MeshRenderer>()->sharedMaterial()->color();

@@ -26,6 +26,7 @@ void holderFields(Builder&& builder) {
 template <typename Panel, typename Builder>
 void panelFields(Builder&& builder) {
     builder.state("tShop", static_cast<Ref<T_Shop> Panel::*>(&Panel::tShop))
+        .field("fittedMarks", static_cast<std::vector<Ref<GameObject>> Panel::*>(&Panel::fittedMarks))
         .op("UpdateLocks", static_cast<void (Panel::*)()>(&Panel::UpdateLocks));
 }
 

@@ -22,6 +22,7 @@ void PartSelection::start() {
 void PartSelection::UpdateLocks() {
     PartHolder* holder = displayedHolder(runtime(), kind_);
     remember(holder);
+    markFitted();
     const T_Shop* shop = tShop.get();
     if (!shop || !holder) return;
     const T_Shop::Kind table = shop->kindTable(kind_);
@@ -44,10 +45,17 @@ void PartSelection::select(int id) {
     if (prefs.getInt(ownedItemKey(kind_, car, id)) == state::kYes) {
         prefs.setInt(fittedItemKey(kind_, car), id);
         holder->showFitted();
+        markFitted();
         shop->ShowWindow(false);
         return;
     }
     shop->offer(car, id, kind_);
+}
+
+void PartSelection::markFitted() {
+    const PartHolder* holder = displayedHolder(runtime(), kind_);
+    const int fitted = holder ? holder->shownItem() : -1;
+    for (std::size_t i = 0; i < fittedMarks.size(); ++i) setActive(fittedMarks[i], static_cast<int>(i) == fitted);
 }
 
 void T_RingSelection::SelectRing(int id) { select(id); }

@@ -4,7 +4,9 @@
 // fits it (stored for that car and shown on the model) and closes the purchase window;
 // pressing a locked item leaves it pending in the purchase window (T_Shop) and opens it.
 // Lock signs follow the car on display only when UpdateLocks runs (bound to the browse
-// buttons), and after a purchase, for the item bought.
+// buttons), and after a purchase, for the item bought. A mark shows which item is fitted.
+#include <vector>
+
 #include "garage/item_type.hpp"
 #include "garage/part_holders.hpp"
 #include "platform/core/component.hpp"
@@ -18,9 +20,13 @@ class T_Shop;
 class PartSelection : public Component {
 public:
     Ref<T_Shop> tShop;
+    std::vector<Ref<GameObject>> fittedMarks;   // by item: shown on the item the car wears
 
     void start() override;
     void UpdateLocks();
+    // Shows the mark of the item the car on display wears, hides the others.
+    void markFitted();
+    [[nodiscard]] ItemType kind() const { return kind_; }
 
 protected:
     explicit PartSelection(ItemType kind) : kind_(kind) {}

@@ -1,6 +1,7 @@
 #include "garage/t_shop.hpp"
 
 #include "garage/part_holders.hpp"
+#include "garage/part_selection.hpp"
 #include "garage/t_money.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
@@ -59,6 +60,8 @@ void T_Shop::BuyItem() {
             prefs.setInt(fittedItemKey(*kind, carID), itemID);
             if (static_cast<std::size_t>(itemID) < table.locks.size()) setActive(table.locks[static_cast<std::size_t>(itemID)], false);
             if (PartHolder* holder = displayedHolder(runtime(), *kind); holder && holder->carID == carID) holder->showFitted();
+            for (PartSelection* panel : runtime().findObjectsOfType<PartSelection>(true))
+                if (panel->kind() == *kind) panel->markFitted();
             wallet->PlayAudio(kPurchaseSound);
             if (audio::AudioSource* sound = boxSound.get()) sound->play();
         }

@@ -91,6 +91,9 @@ TEST_F(CustomiseTest, EachKindIsBoughtAtExactlyItsPriceAndRefusedOneCoinShort) {
         EXPECT_FALSE(active(std::string(kPanel) + "/Window/Pages/" + (std::string(c.word) == "Ring" ? "Rims" : std::string(c.word) + "s") +
                             "/Item" + std::to_string(c.item) + "/Lock"))
             << "its lock sign goes";
+        EXPECT_TRUE(active(std::string(kPanel) + "/Window/Pages/" + (std::string(c.word) == "Ring" ? "Rims" : std::string(c.word) + "s") +
+                           "/Item" + std::to_string(c.item) + "/Fitted"))
+            << "and the fitted mark shows on it";
     }
     // An owned item is fitted by a press, with no window, and the car keeps it when shown again.
     game.act(std::string("call ") + kPanel + " T_RingSelection.SelectRing 0");

@@ -28,6 +28,8 @@ protected:
     void SetUp() override { game.act("load Menu"); }
     int pref(const std::string& key) { return static_cast<int>(game.query("get-pref int " + key).asNumber()); }
     bool active(const std::string& path) { return game.query("get " + path + " active").asBool(); }
+    // The object's own flag: the item signs of a page not on show.
+    bool shownOnItsPage(const std::string& path) { return game.query("get " + path + " activeSelf").asBool(); }
     void openCustomise(int coins, int car) {
         game.act("set-pref int Coins " + std::to_string(coins));
         game.act("set-pref int Car1 3");
@@ -55,22 +57,30 @@ protected:
 struct PartCase {
     const char* select;   // panel operation
     const char* word;     // key word
+    const char* page;     // the panel's page of that kind
     int item;
     int price;            // as the panel's shop lists it
     const char* part;     // the object the item shows on the car
 };
 
+// A sign on an item's button ("Lock", "Fitted").
+std::string itemSign(const PartCase& c, const char* sign) {
+    return std::string(kPanel) + "/Window/Pages/" + c.page + "/Item" + std::to_string(c.item) + "/" + sign;
+}
+
 TEST_F(CustomiseTest, EachKindIsBoughtAtExactlyItsPriceAndRefusedOneCoinShort) {
     const PartCase cases[] = {
-        {"T_RingSelection.SelectRing", "Ring", 2, 700, "WheelFL/Rim2"},
-        {"T_RoofSelection.SelectRoof", "Roof", 1, 550, "Parts/Roof1"},
-        {"T_SpoilerSelection.SelectSpoiler", "Spoiler", 3, 1100, "Parts/Spoiler3"},
+        {"T_RingSelection.SelectRing", "Ring", "Rims", 2, 700, "WheelFL/Rim2"},
+        {"T_RoofSelection.SelectRoof", "Roof", "Roofs", 1, 550, "Parts/Roof1"},
+        {"T_SpoilerSelection.SelectSpoiler", "Spoiler", "Spoilers", 3, 1100, "Parts/Spoiler3"},
     };
     for (const PartCase& c : cases) {
         const std::string owned = std::string("1") + c.word + std::to_string(c.item);
         const std::string fitted = std::string("1") + c.word + "ID";
         const std::string select = std::string("call ") + kPanel + " " + c.select + " " + std::to_string(c.item);
         openCustomise(c.price - 1, 1);
+        EXPECT_TRUE(shownOnItsPage(itemSign(c, "Lock")))
+            << "a lock sign on an item the car does not own";
         game.act(select);
         EXPECT_TRUE(active(std::string(kPanel) + "/PartWindow")) << "a locked item opens the purchase window";
         game.act(std::string("call ") + kPanel + " T_Shop.BuyItem");
@@ -88,11 +98,9 @@ TEST_F(CustomiseTest, EachKindIsBoughtAtExactlyItsPriceAndRefusedOneCoinShort) {
         EXPECT_EQ(pref(fitted), c.item);
         EXPECT_EQ(pref(std::string("0") + c.word + std::to_string(c.item)), 0) << "bought for car 1 only";
         EXPECT_TRUE(active(car() + "/" + c.part)) << "fitted on the model at once";
-        EXPECT_FALSE(active(std::string(kPanel) + "/Window/Pages/" + (std::string(c.word) == "Ring" ? "Rims" : std::string(c.word) + "s") +
-                            "/Item" + std::to_string(c.item) + "/Lock"))
+        EXPECT_FALSE(shownOnItsPage(itemSign(c, "Lock")))
             << "its lock sign goes";
-        EXPECT_TRUE(active(std::string(kPanel) + "/Window/Pages/" + (std::string(c.word) == "Ring" ? "Rims" : std::string(c.word) + "s") +
-                           "/Item" + std::to_string(c.item) + "/Fitted"))
+        EXPECT_TRUE(shownOnItsPage(itemSign(c, "Fitted")))
             << "and the fitted mark shows on it";
     }
     // An owned item is fitted by a press, with no window, and the car keeps it when shown again.

@@ -3,8 +3,9 @@
 // makes it drive as the car chosen in the garage: when the car is created it takes the
 // handling of the chosen car's template (engine, brakes, gears, steering, top speed, centre
 // of mass) and its upgrade loader (car number and value tables), so the chosen car's own
-// upgrades apply when it starts, and its number for the fitted parts, paint and neon. The chosen car is the one a challenge would spawn: "CarID"
-// when owned, otherwise the highest-numbered owned car.
+// upgrades apply when it starts, and the chosen car's number for its fitted parts, paint
+// and neon. The chosen car is the one a challenge would spawn: "CarID" when owned,
+// otherwise the highest-numbered owned car.
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "challenge/vehicle_loader.hpp"
+#include "garage/paint.hpp"
+#include "garage/part_holders.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
@@ -97,6 +99,18 @@ void ChosenCar::awake() {
         ownLoader->enginePower = madeLoader->enginePower;
         ownLoader->maxSpeed = madeLoader->maxSpeed;
         ownLoader->brakeUpgrade = madeLoader->brakeUpgrade;
+    }
+    // The fitted parts, paint and neon of the chosen car follow its number.
+    for (PartHolder* holder : gameObject().getComponentsInChildren<PartHolder>(true))
+        for (const PartHolder* madeHolder : made.getComponentsInChildren<PartHolder>(true))
+            if (madeHolder->kind() == holder->kind()) {
+                holder->carID = madeHolder->carID;
+                holder->showFitted();
+            }
+    const auto* madePaint = made.getComponentInChildren<ColorLoader>(true);
+    for (PaintLoader* loader : gameObject().getComponentsInChildren<PaintLoader>(true)) {
+        if (madePaint) loader->CarID = madePaint->CarID;
+        if (const auto colour = loader->storedColour()) loader->paint(*colour);
     }
 }
 

@@ -3,8 +3,9 @@
 // makes it the car chosen in the garage: when the car is created it takes the chosen car's
 // template's shape (each part's place and size, its models, wheels, colliders and mass), its
 // handling (engine, brakes, gears, steering, top speed, centre of mass) and its upgrade
-// loader (car number and value tables), so the chosen car's own upgrades apply when it starts. The chosen car is the one a challenge would spawn: "CarID"
-// when owned, otherwise the highest-numbered owned car.
+// loader (car number and value tables), so the chosen car's own upgrades apply when it
+// starts, and the chosen car's number for its fitted parts, paint and neon. The chosen car is
+// the one a challenge would spawn: "CarID" when owned, otherwise the highest-numbered owned car.
 #include <memory>
 #include <string>
 #include <vector>

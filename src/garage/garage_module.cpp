@@ -2,6 +2,7 @@
 
 #include "garage/back_key.hpp"
 #include "garage/chosen_car.hpp"
+#include "garage/customise_registration.hpp"
 #include "garage/garage_settings.hpp"
 #include "garage/level_select.hpp"
 #include "garage/main_utility.hpp"
@@ -136,6 +137,9 @@ void registerGarageComponents(Registry& registry) {
         .op("LoadLevel", &PhoneMenu::LoadLevel);
 }
 
-void install(Runtime& runtime) { registerGarageComponents(runtime.registry()); }
+void install(Runtime& runtime) {
+    registerGarageComponents(runtime.registry());
+    registerCustomiseComponents(runtime.registry());
+}
 
 }  // namespace bayline::garage

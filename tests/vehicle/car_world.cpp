@@ -7,6 +7,7 @@
 
 #include "platform/physics/physics.hpp"
 #include "platform/render/render_components.hpp"
+#include "garage/customise_registration.hpp"
 #include "vehicle/vehicle_module.hpp"
 
 namespace bayline::vehicle {
@@ -16,6 +17,7 @@ CarWorld::CarWorld() : runtime(RuntimeSettings{BAYLINE_ASSET_DIR, true}) {
     render::registerRenderComponents(runtime.registry());
     render::addRenderLoaders(runtime.assets());
     registerVehicleComponents(runtime.registry());
+    garage::registerCustomiseComponents(runtime.registry());   // the car carries its parts, paint and plates
     registerVehicleEffectsComponents(runtime.registry());   // the car's wheels carry skid marks
     physics::installPhysics(runtime);
 }

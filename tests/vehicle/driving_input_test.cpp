@@ -30,6 +30,7 @@
 #include "platform/ui/ui_system.hpp"
 #include "state/keys.hpp"
 #include "support/temp_dir.hpp"
+#include "garage/customise_registration.hpp"
 #include "vehicle/vehicle_module.hpp"
 #include "vehicle/input_system.hpp"
 #include "vehicle/steering_wheel.hpp"
@@ -58,6 +59,7 @@ std::vector<app::ModuleInstaller> drivingModules() {
             render::registerRenderComponents(rt.registry());
             render::addRenderLoaders(rt.assets());
             registerVehicleComponents(rt.registry());
+            garage::registerCustomiseComponents(rt.registry());   // the car carries its parts, paint and plates
             registerVehicleEffectsComponents(rt.registry());
             registerDrivingInputComponents(rt.registry());
         },

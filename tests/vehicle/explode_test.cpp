@@ -9,6 +9,7 @@
 #include "support/temp_dir.hpp"
 #include "vehicle/explode_part.hpp"
 #include "vehicle/explode_part_manager.hpp"
+#include "garage/customise_registration.hpp"
 #include "vehicle/vehicle_module.hpp"
 #include "vehicle_test_constants.hpp"
 
@@ -20,6 +21,7 @@ class ExplodedView : public ::testing::Test {
 protected:
     ExplodedView() : runtime(RuntimeSettings{}) {
         registerVehicleComponents(runtime.registry());
+        garage::registerCustomiseComponents(runtime.registry());   // the car carries its parts, paint and plates
         keys = &runtime.addService(std::make_unique<input::Input>());
     }
     void loadModel() {

@@ -138,12 +138,34 @@ def overrides(car):
     }
     for path, at in places.items():
         out.append({"path": path, "transform": {"position": r3(at)}})
-    out.append({"path": "Neon", "transform": {"scale": r3([shape["width"] - 0.2, 0.01, shape["length"] - 0.6])},
-                "component": "MeshRenderer", "fields": {"material": "Neon" + car["name"][3:]}})
+    # The neon strips run under the sills, as on the base car (0.06 m in from the side,
+    # 0.65 m short of either bumper).
+    for strip, side in (("StripL", -1), ("StripR", 1)):
+        out.append({"path": f"Neon/{strip}", "transform": {"position": r3([side * (half_w - 0.06), -0.1, 0]),
+                                                           "scale": r3([0.04, 0.025, shape["length"] - 1.3])}})
+    out += customisation(car, r)
     corners = [(-1, 1), (1, 1), (-1, -1), (1, -1)]   # in the base car's order
     for k, (side, end) in enumerate(corners):
         out.append({"path": "Parking", "component": "BoxCollider", "index": k,
                     "fields": {"center": r3([side * half_w, 0, end * half_l])}})
+    return out
+
+
+def customisation(car, wheel_radius):
+    """What the garage fits to this car: its number for the part holders and the paint and
+    neon loaders, its roofs and spoilers drawn for its shape (make_car_parts.py), the
+    spoilers and the loader on its own paint, and the rim styles sized to its wheels."""
+    number, shape, paint = car["car_id"], car["shape"], car["paint"]
+    out = [{"component": holder, "fields": {"carID": number}} for holder in ("T_Rings", "T_Roof", "T_Spoiler")]
+    out.append({"component": "ColorLoader", "fields": {"CarID": str(number), "mat": paint}})
+    out.append({"path": "Neon", "component": "NeonColorLoader", "fields": {"CarID": str(number)}})
+    for k in range(4):
+        out.append({"path": f"Parts/Roof{k}", "component": "MeshRenderer", "fields": {"mesh": f"Roof{k}_{shape}.obj"}})
+        out.append({"path": f"Parts/Spoiler{k}", "component": "MeshRenderer",
+                    "fields": {"mesh": f"Spoiler{k}_{shape}.obj", "material": paint}})
+    for _, model, _, _ in WHEELS:
+        for style in ("Rim1", "Rim2", "Rim3"):
+            out.append({"path": f"{model}/{style}", "transform": {"scale": r3([2 * wheel_radius, 0.125, 2 * wheel_radius])}})
     return out
 
 

@@ -140,6 +140,21 @@ std::vector<std::string> Device::listFiles(const std::string& folder) const {
     return files;
 }
 
+bool Device::makeFolder(const std::string& folder) const {
+    const auto dir = resolve(folder);
+    if (!dir) {
+        log::warn(kCategory, "make folder \"{}\": not on external storage", folder);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(*dir, ec);
+    if (ec) {
+        log::warn(kCategory, "make folder \"{}\": {}", folder, ec.message());
+        return false;
+    }
+    return true;
+}
+
 Result<std::string> Device::readFile(const std::string& pathOrAddress) const {
     const auto file = resolve(pathOrAddress);
     if (!file) return Error{fmt::format("\"{}\" is not on external storage", pathOrAddress)};

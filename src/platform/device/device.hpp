@@ -80,6 +80,9 @@ public:
     // Files of a folder on external storage, sorted by name; full device-side paths.
     // A folder outside the storage root, or missing, lists nothing (and says why).
     [[nodiscard]] std::vector<std::string> listFiles(const std::string& folder) const;
+    // Makes a folder on external storage (and its parents) unless it is there; false when
+    // it lies outside the root or cannot be made (logged).
+    bool makeFolder(const std::string& folder) const;
     // Reads a file on external storage, by path or "file://" address.
     [[nodiscard]] Result<std::string> readFile(const std::string& pathOrAddress) const;
     // The real location of a device-side path, or nothing when it falls outside the root.

@@ -10,6 +10,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/render/gl_backend.hpp"
 #include "platform/render/text_raster.hpp"
+#include "platform/render/texture.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
@@ -139,9 +140,14 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
 
     GLuint texture = white_.get();
     float radius = 0.0f;
-    if (!image.sprite.empty()) {
+    if (image.texture || !image.sprite.empty()) {
         glm::ivec2 size(1);
-        texture = spriteTexture(image.sprite, &size);
+        if (image.texture) {
+            texture = textureFor(image.texture, missing_.get());
+            size = {image.texture->width(), image.texture->height()};
+        } else {
+            texture = spriteTexture(image.sprite, &size);
+        }
         if (image.preserveAspect && size.x > 0 && size.y > 0) {
             // Fit the sprite inside the rectangle, centred, keeping its shape.
             const glm::vec2 box = hi - lo;
@@ -155,7 +161,7 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
     }
     const glm::vec2 centre = (lo + hi) * 0.5f;
     const glm::vec2 half = (hi - lo) * 0.5f;
-    const bool isControl = image.sprite.empty() && image.gameObject().getComponent<ui::Selectable>() != nullptr;
+    const bool isControl = image.sprite.empty() && !image.texture && image.gameObject().getComponent<ui::Selectable>() != nullptr;
     const bool filled = image.type == ui::ImageType::Filled;
 
     auto draw = [&](glm::vec2 offset, float pad, Color c, float softness, float gradient, unsigned tex, int fill) {

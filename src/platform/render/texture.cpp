@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "platform/core/assets.hpp"
@@ -53,6 +55,26 @@ Result<std::shared_ptr<Texture2D>> Texture2D::loadFile(std::string textureName, 
     stbi_image_free(data);
     auto texture = std::make_shared<Texture2D>(std::move(textureName), 0, 0);
     texture->setPixels(w, h, std::move(pixels));
+    return texture;
+}
+
+Result<std::shared_ptr<Texture2D>> Texture2D::decodeWithin(std::string textureName, const std::string& bytes,
+                                                           int maxWidth, int maxHeight) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return Error{fmt::format("{}: not an image of a size that can be read ({} bytes)", textureName, bytes.size())};
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels))
+        return Error{fmt::format("{}: not a PNG or JPEG image: {}", textureName, stbi_failure_reason())};
+    if (w <= 0 || h <= 0 || w > maxWidth || h > maxHeight)
+        return Error{fmt::format("{}: {}x{} pixels is larger than {}x{}", textureName, w, h, maxWidth, maxHeight)};
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!pixels) return Error{fmt::format("{}: cannot be decoded as an image: {}", textureName, stbi_failure_reason())};
+    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    auto texture = std::make_shared<Texture2D>(std::move(textureName), 0, 0);
+    texture->setPixels(w, h, std::move(rgba));
     return texture;
 }
 

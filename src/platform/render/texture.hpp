@@ -41,6 +41,11 @@ public:
 
     // Decodes a PNG or JPEG file; the error names the file.
     static Result<std::shared_ptr<Texture2D>> loadFile(std::string textureName, const std::filesystem::path& file);
+    // Decodes PNG or JPEG bytes read from outside the game (the player's files): the size
+    // is read from the header first, and a picture wider or taller than the limits is
+    // refused before anything is decoded.
+    static Result<std::shared_ptr<Texture2D>> decodeWithin(std::string textureName, const std::string& bytes,
+                                                           int maxWidth, int maxHeight);
 
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Replaces the image (size included); pixels hold width * height * 4 bytes.

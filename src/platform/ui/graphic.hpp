@@ -4,12 +4,17 @@
 // everything drawn before it. The renderer draws each in drawnColor(); drawing text and
 // measuring glyphs are the renderer's, so Text holds only what it needs to lay them out.
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "platform/core/color.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/field_declarations.hpp"
+
+namespace bayline::render {
+class Texture;   // drawn by the renderer, which the toolkit does not depend on
+}
 
 namespace bayline::ui {
 
@@ -38,6 +43,9 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 class Image final : public Graphic {
 public:
     std::string sprite;   // texture asset name; empty draws a plain rectangle of the colour
+    // A picture made at run time (a number plate read from storage); drawn instead of the
+    // sprite while set.
+    std::shared_ptr<render::Texture> texture;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;   // 0..1

@@ -47,7 +47,7 @@ constexpr glm::ivec2 kBuyFrom{760, 526}, kBuyTo{920, 578};
 TEST(GarageScreen, ALockedCarShowsItsPriceAndBuyButtonAnOwnedOneNeither) {
     bayline::test::TempDir locked;
     const auto image = bayline::test::screenAfter(
-        BAYLINE_EXE, locked.path(), "set-pref int FirstRun 3\nset-pref int CarID 1\nload Garage\nframes 10\n");
+        BAYLINE_EXE, locked.path(), "set-pref int FirstRun 3\nset-pref int CarColor1 3\nset-pref int CarID 1\nload Garage\nframes 10\n");
     EXPECT_GT(countPixels(image, kBuyFrom, kBuyTo, green), 4000) << "the buy button";
     EXPECT_GT(countPixels(image, {400, 250}, {880, 480}, blueBody), 3000) << "the second car's blue paint on the turntable";
     EXPECT_GT(countPixels(image, {560, 526}, {700, 578}, white), 150) << "its price";

@@ -11,6 +11,30 @@ namespace {
 
 constexpr int kBlendedQueue = 2500;   // queues from here on draw blended, back to front
 
+glm::vec4 linear(const Color& c) { return {toLinear(c), c.a}; }
+
+// The car paint's layers and their values; unset properties take the defaults a painter
+// would start from (the colours stay off until set).
+void readPaint(MaterialState& s, const Material& m) {
+    s.paint = 0;
+    if (m.shader() != "CarPaint") return;
+    auto floatOr = [&m](std::string_view name, float fallback) { return m.floats().contains(name) ? m.getFloat(name) : fallback; };
+    s.paint = 1 + (m.isKeywordEnabled("FLAKES") ? 1 : 0) + (m.isKeywordEnabled("DECALS") ? 2 : 0) + (m.isKeywordEnabled("REF") ? 4 : 0);
+    s.paintA = {floatOr("_FresnelScale", 0.0f), floatOr("_FresnelPaintExponent", 2.0f), floatOr("_FlakesQuantity", 0.5f),
+                floatOr("_FlakesSize", 0.3f)};
+    s.paintB = {floatOr("_FlakesMetallic", 0.8f), floatOr("_FlakesSmoothness", 0.7f), floatOr("_FlakesDistance", 20.0f),
+                floatOr("_FlakesColorOverride", 0.0f)};
+    s.paintC = {floatOr("_ReflectionIntensity", 0.3f), floatOr("_ReflectionStrength", 0.8f), floatOr("_ReflectionExponent", 4.0f),
+                floatOr("_ReflectionBlur", 0.0f)};
+    s.paintD = {floatOr("_ClearCoatSmoothness", 0.9f), floatOr("_ClearCoatNormalScale", 0.2f),
+                m.isKeywordEnabled("DECALS_Under") ? 1.0f : 0.0f, m.isKeywordEnabled("REF_Under") ? 1.0f : 0.0f};
+    s.secondaryPaint = linear(m.getColor("_SecondaryPaint"));
+    s.flakesColour = m.colors().contains("_FlakesColor") ? toLinear(m.getColor("_FlakesColor")) : glm::vec3(1.0f);
+    s.reflectionColour = glm::vec4(toLinear(m.getColor("_ReflectionColor")), floatOr("_ReflectionColorOverride", 0.0f));
+    static constexpr std::string_view kDecals[5] = {"_1DecalColor", "_2DecalColor", "_3DecalColor", "_4DecalColor", "_5DecalColor"};
+    for (int i = 0; i < 5; ++i) s.decalColours[i] = linear(m.getColor(kDecals[i]));
+}
+
 void read(MaterialState& s, const Material& m) {
     auto floatOr = [&m](std::string_view name, float fallback) { return m.floats().contains(name) ? m.getFloat(name) : fallback; };
     const std::string& shader = m.shader();
@@ -32,6 +56,7 @@ void read(MaterialState& s, const Material& m) {
     s.alpha = std::clamp(floatOr("_Transparency", 1.0f), 0.0f, 1.0f);
     s.mainTexture = m.mainTexture();
     s.reflectionTexture = m.getTexture("_ReflectionTex");
+    readPaint(s, m);
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ void CamRotation::Move(Component& owner) {
 
 void CamRotation::rotatearound(Component& owner) {
     Transform& trans = owner.transform();
+    if (!targetObject.get()) {
+        // The target went (the garage re-creates the car on show at every browse step):
+        // orbit the car now on show, gliding there.
+        if (GameObject* player = owner.runtime().findWithTag("Player")) {
+            targetObject.reset(player);
+            Arrange = true;
+        }
+    }
     const input::Input* in = owner.runtime().service<input::Input>();
     const float smoothDt = owner.runtime().time().smoothDeltaTime;
     float& yaw = RoationMinMax.x;

@@ -77,7 +77,7 @@ PaintLayers paintLayers(vec3 n, vec3 v, vec3 albedo) {
         vec3 cell = floor(vPaintPos / size);
         vec3 h = paintHash3(cell);
         float present = step(h.x, clamp(uPaintA.z, 0.0, 1.0));
-        float fadeDistance = uPaintB.z > 0.0 ? uPaintB.z : 20.0;
+        float fadeDistance = max(uPaintB.z, 1e-3);
         float fade = 1.0 - smoothstep(fadeDistance * 0.5, fadeDistance, length(uCameraPos - vWorldPos));
         layers.flake = present * fade;
         layers.flakeNormal = normalize(n + (paintHash3(cell + 17.0) - 0.5) * 1.4);

@@ -8,14 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "bare_gl_frame.hpp"
 #include "bare_scene.hpp"
+#include "bench_game.hpp"
 #include "effects/mirror_reflection.hpp"
 #include "game_modules.hpp"
 #include "platform/app/game_host.hpp"
@@ -32,28 +30,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bayline;
 
-constexpr glm::ivec2 kSize{1280, 720};
-constexpr int kFramesPerBatch = 3;
-
-struct Game {
-    std::unique_ptr<app::Window> window;
-    std::unique_ptr<app::GameHost> host;
-};
-Game* game = nullptr;
-
-template <typename DrawOne>
-double timeBatch(DrawOne&& drawOne) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFramesPerBatch; ++i) {
-        drawOne();
-        glFinish();
-        game->window->swap();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+bench::BenchGame* game = nullptr;
 
 // The scene as the mirror sees it for the main camera: the camera's view reflected in the
 // mirror's plane with the near plane laid on it, read as the bare scene of that view.
@@ -85,7 +64,7 @@ void BM_GarageMirrorFrame(benchmark::State& state) {
         return;
     }
     auto engineFrame = [] { game->host->fixedFrame(); };
-    timeBatch(engineFrame);   // the driver compiles its code for new state on first use
+    game->timeBatch(engineFrame);   // the driver compiles its code for new state on first use
 
     // The bare programs sample no reflection texture: the floor is read without it (and so
     // drawn a little cheaper than the game draws it).
@@ -94,7 +73,7 @@ void BM_GarageMirrorFrame(benchmark::State& state) {
     const auto reflection = floorMaterial ? floorMaterial->getTexture("_ReflectionTex") : nullptr;
     if (floorMaterial) floorMaterial->setTexture("_ReflectionTex", nullptr);
     bench::BareScene main, mirrored;
-    std::string error = bench::captureBareScene(runtime, kSize, settings.qualityLevel, settings.pixelLightCount, main);
+    std::string error = bench::captureBareScene(runtime, bench::kBenchWindow, settings.qualityLevel, settings.pixelLightCount, main);
     if (error.empty()) error = captureMirrored(runtime, *mirror, mirrored);
     if (floorMaterial) floorMaterial->setTexture("_ReflectionTex", reflection);
     if (!error.empty()) {
@@ -107,14 +86,14 @@ void BM_GarageMirrorFrame(benchmark::State& state) {
         mirrorPass.draw();
         mainPass.draw();
     };
-    timeBatch(bareFrame);
+    game->timeBatch(bareFrame);
 
     double engine = 0.0, bare = 0.0;
     long frames = 0;
     for (auto _ : state) {
-        engine += timeBatch(engineFrame);
-        bare += timeBatch(bareFrame);
-        frames += kFramesPerBatch;
+        engine += game->timeBatch(engineFrame);
+        bare += game->timeBatch(bareFrame);
+        frames += bench::kFramesPerBatch;
     }
     const double usPerFrame = 1e6 / static_cast<double>(std::max(frames, 1L));
     state.counters["engine_us"] = engine * usPerFrame;
@@ -130,33 +109,9 @@ int main(int argc, char** argv) {
     log::setStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::string pattern = (fs::temp_directory_path() / "bayline-showroom-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const fs::path data = pattern;
-    Game g;
-    auto window = app::Window::open({"Bayline bench", kSize, false});
-    if (!window) {
-        std::cerr << "showroom_bench: " << window.error() << "\n";
-        return 1;
-    }
-    g.window = std::move(window).value();
-    g.window->setVSync(0);
-    app::Options options;
-    options.dataDir = data;
-    options.width = kSize.x;
-    options.height = kSize.y;
-    g.host = std::make_unique<app::GameHost>(options, gameModules());
-    Runtime& runtime = g.host->runtime();
-    auto* renderer = runtime.service<render::Renderer>();
-    if (!renderer) renderer = &runtime.addService(std::make_unique<render::Renderer>(runtime));
-    if (auto r = renderer->attachContext(); !r) {
-        std::cerr << "showroom_bench: " << r.error() << "\n";
-        return 1;
-    }
-    renderer->setDrawableSize(g.window->drawableSize());
-    runtime.service<render::RenderSystem>()->setResolution(kSize.x, kSize.y, false);
-    if (auto r = g.host->start("Garage"); !r) {
-        std::cerr << "showroom_bench: " << r.error() << "\n";
+    bench::BenchGame g;
+    if (const std::string error = g.open("Bayline bench", bench::kBenchWindow, "Garage"); !error.empty()) {
+        std::cerr << "showroom_bench: " << error << "\n";
         return 1;
     }
     for (int i = 0; i < 30; ++i) g.host->fixedFrame();
@@ -165,10 +120,5 @@ int main(int argc, char** argv) {
                                         "BM_GarageMirrorFrame/min_time:2.000/real_time", "engine_us", "bare_us", 1.5}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    renderer->detachContext();
-    g.host.reset();
-    g.window.reset();
-    std::error_code ec;
-    fs::remove_all(data, ec);
     return 0;
 }

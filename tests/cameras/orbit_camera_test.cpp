@@ -236,6 +236,16 @@ TEST_F(Picking, OnlyAnObjectOfTheTagAndLayerRetargetsAndTheCameraGlidesToIt) {
     EXPECT_NEAR(glm::distance(camera->transform().position(), rules().position), 0.0f, 1e-3f);
 }
 
+TEST_F(Picking, AFingerPicksAsTheMouseDoes) {
+    const glm::vec3 screen = camera->getComponent<render::Camera>()->worldToScreenPoint(wheel->transform().position());
+    world.input().queueTouch(input::PointerPhase::Down, 7, {screen.x, screen.y});
+    runs(1);
+    EXPECT_EQ(rules().targetObject.get(), wheel);
+    EXPECT_TRUE(rules().Arrange);
+    world.input().queueTouch(input::PointerPhase::Up, 7, {screen.x, screen.y});
+    runs(1);
+}
+
 TEST_F(Picking, ATapOnTheCurrentTargetDoesNotRestartTheGlide) {
     tapOn(*wheel);
     settle();

@@ -223,8 +223,9 @@ void MyCamera::fade(float dt) {
         if (!material) return true;
         const float now = material->floats().contains(kTransparency) ? material->getFloat(kTransparency) : 1.0f;
         const float next = lerpClamped(now, inTheWay ? 0.0f : 1.0f, 2.0f * dt);
-        material->setFloat(kTransparency, next);
-        return !inTheWay && next > 0.999f && (material->setFloat(kTransparency, 1.0f), true);
+        const bool opaqueAgain = !inTheWay && next > 0.999f;
+        material->setFloat(kTransparency, opaqueAgain ? 1.0f : next);
+        return opaqueAgain;
     });
 }
 

@@ -55,6 +55,7 @@ void RuntimeEdit::start() {
 Sequence RuntimeEdit::refreshEverySecond() {
     for (;;) {
         upd();
+        setOrbitInput();   // checked once a second too, whoever showed or hid the panel
         co_await wait(1.0f);
     }
 }

@@ -152,6 +152,7 @@ GameObject* Rays::castray(Component& owner, const glm::vec3& origin, const glm::
     const auto found = world ? world->raycast(origin, glm::normalize(direction)) : std::nullopt;
     GameObject* object = found ? found->gameObject() : nullptr;
     if (object) hitted.reset(object);
+    lastDistance = found ? found->distance : 0.0f;
     return object;
 }
 
@@ -206,6 +207,16 @@ void MyCamera::check() {
     GameObject* found = RaysCaster.castray(*this, trans.position(), trans.forward());
     hit.reset(found);
     if (!found || found->tag != kObstacleTag) return;
+    // Only what stands between the camera and its target is in the way: a wall behind the
+    // car the camera looks at stays as it is.
+    if (const GameObject* target = Rotation.targetObject.get()) {
+        const float toTarget = glm::distance(trans.position(), target->transform().position());
+        const float toHit = RaysCaster.lastDistance;
+        if (toHit > toTarget) {
+            hit.reset();
+            return;
+        }
+    }
     obstacle.reset(found);
     if (std::find_if(faded_.begin(), faded_.end(), [found](const Ref<GameObject>& r) { return r.get() == found; }) == faded_.end())
         faded_.emplace_back(found);

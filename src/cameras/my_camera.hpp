@@ -3,8 +3,9 @@
 // with drags, drifts round the target by itself when left alone, glides to a new target
 // picked by a tap or click (an object of the chosen tag and layer, found by the physics
 // ray cast), and fades out objects tagged "obstacle" that stand between it and what it looks
-// at. The orbit logic (CamRotation) and the picking (Rays) are plain objects set up in the
-// scene data; each runs at the moment its Frame names.
+// at (not one behind the target, which its forward ray reaches when nothing stands between).
+// The orbit logic (CamRotation) and the picking (Rays) are plain objects set up in the scene
+// data; each runs at the moment its Frame names.
 //
 // The constants per run (0.02) are the physics step's: the defaults run both parts every
 // physics step, so the orbit drifts and eases at the same pace whatever the frame rate.
@@ -93,6 +94,7 @@ public:
     Ref<GameObject> hitted;
     float refreshrate = 1.0f;
     everyFrameOptions Frame = everyFrameOptions::FixedUpdate;
+    float lastDistance = 0.0f;   // how far the last castray hit lay, metres (0 on a miss)
 
     // Ray cast without length limit; the object hit (also kept in hitted), or null.
     GameObject* castray(Component& owner, const glm::vec3& origin, const glm::vec3& direction);

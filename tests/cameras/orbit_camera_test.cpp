@@ -303,6 +303,13 @@ TEST_F(Fading, AnObstacleInTheWayFadesOutAndBackOnceOutOfIt) {
     EXPECT_TRUE(orbit->faded().empty());
 }
 
+TEST_F(Fading, AnObstacleBehindTheTargetStaysOpaque) {
+    first->transform().setPosition({0.0f, 0.0f, 6.0f});   // beyond the target at the origin
+    world.seconds(4.0f);
+    EXPECT_FLOAT_EQ(transparency(*first), 1.0f);
+    EXPECT_EQ(orbit->obstacle.get(), nullptr);
+}
+
 TEST_F(Fading, EveryObstacleFadedBeforeComesBackNotOnlyTheLastOne) {
     world.seconds(4.0f);
     ASSERT_LT(transparency(*first), 0.05f);

@@ -11,6 +11,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/material.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace bayline::cameras {
 
@@ -165,6 +166,8 @@ void Rays::pick(Component& owner, CamRotation& orbit) {
     physics::PhysicsWorld* world = physics::PhysicsWorld::of(owner.runtime());
     if (!camera || !world) return;
     const glm::vec2 at = touching ? in->getTouch(0).position : in->mousePosition();
+    // A tap on the screen's controls (the paint editor over the car) is theirs, not a pick.
+    if (const auto* ui = owner.runtime().service<ui::UiSystem>(); ui && ui->raycast(at)) return;
     // The part itself (a wheel, the body) rather than the car it belongs to, so a tap on a
     // part looks at that part.
     const auto found = world->raycast(physics::Ray(camera->screenPointToRay(at)), kPickDistance);

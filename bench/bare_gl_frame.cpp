@@ -178,7 +178,7 @@ BareGlFrame::Lit& BareGlFrame::litFor(const BareDraw& d) {
     if (l.program) return l;
     const std::string defines = "#define SHADOW_MODE " + std::to_string(d.shadowMode) + "\n#define UNLIT " + (d.unlit ? "1" : "0") +
                                 "\n#define MAIN_TEX " + (d.texture >= 0 ? "1" : "0") + "\n#define REFLECTION_TEX 0\n#define POINT_LIGHTS " +
-                                (d.pointCount > 0 ? "1" : "0") + "\n";
+                                (d.pointCount > 0 ? "1" : "0") + "\n#define VERTEX_COLOR 0\n#define CAR_PAINT 0\n";
     const GLuint p = l.program = linkBareProgram(shaders::kLitVertex, defines + shaders::kLitFragment);
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     l.model = at("uModel");

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "bare_gl_frame.hpp"
+#include "bench_game.hpp"
 #include "bare_post_passes.hpp"
 #include "bare_scene.hpp"
 #include "game_modules.hpp"
@@ -45,24 +46,11 @@ using namespace bayline;
 constexpr glm::ivec2 kSize{1280, 720};
 constexpr int kFramesPerBatch = 3;
 
-struct Game {
-    fs::path data;
-    std::unique_ptr<app::Window> window;
-    std::unique_ptr<app::GameHost> host;
-    render::Renderer* renderer = nullptr;
-};
-Game* game = nullptr;
+bench::BenchGame* game = nullptr;
 
-// Seconds a batch of frames takes, each finished by the driver and shown.
 template <typename DrawOne>
 double timeBatch(DrawOne&& drawOne) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFramesPerBatch; ++i) {
-        drawOne();
-        glFinish();
-        game->window->swap();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return game->timeBatch(std::forward<DrawOne>(drawOne), kFramesPerBatch);
 }
 
 // The window's back buffer, rows top to bottom.
@@ -236,33 +224,9 @@ int main(int argc, char** argv) {
     log::setStderrEnabled(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Game g;
-    std::string pattern = (fs::temp_directory_path() / "bayline-render-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    g.data = pattern;
-    auto window = app::Window::open({"Bayline bench", kSize, false});
-    if (!window) {
-        std::cerr << "render_bench: " << window.error() << "\n";
-        return 1;
-    }
-    g.window = std::move(window).value();
-    g.window->setVSync(0);
-    app::Options options;
-    options.dataDir = g.data;
-    options.width = kSize.x;
-    options.height = kSize.y;
-    g.host = std::make_unique<app::GameHost>(options, gameModules());
-    Runtime& runtime = g.host->runtime();
-    g.renderer = runtime.service<render::Renderer>();
-    if (!g.renderer) g.renderer = &runtime.addService(std::make_unique<render::Renderer>(runtime));
-    if (auto r = g.renderer->attachContext(); !r) {
-        std::cerr << "render_bench: " << r.error() << "\n";
-        return 1;
-    }
-    g.renderer->setDrawableSize(g.window->drawableSize());
-    runtime.service<render::RenderSystem>()->setResolution(kSize.x, kSize.y, false);
-    if (auto r = g.host->start("1"); !r) {
-        std::cerr << "render_bench: " << r.error() << "\n";
+    bench::BenchGame g;
+    if (const std::string error = g.open("Bayline bench", kSize, "1"); !error.empty()) {
+        std::cerr << "render_bench: " << error << "\n";
         return 1;
     }
     game = &g;
@@ -290,10 +254,5 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter({}, std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    g.renderer->detachContext();
-    g.host.reset();
-    g.window.reset();
-    std::error_code ec;
-    fs::remove_all(g.data, ec);
     return 0;
 }

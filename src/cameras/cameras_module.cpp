@@ -6,6 +6,7 @@
 #include "cameras/free_roam_camera.hpp"
 #include "cameras/garage_camera.hpp"
 #include "cameras/menu_camera.hpp"
+#include "cameras/my_camera.hpp"
 #include "cameras/rotator.hpp"
 #include "cameras/smooth_follow.hpp"
 #include "cameras/smooth_follow2.hpp"
@@ -29,6 +30,33 @@ void registerMenuAndGarageCameras(Registry& registry) {
         .field("points", &GarageCamera::points)
         .op("SwitchTarget", &GarageCamera::SwitchTarget)
         .limits([](const GarageCamera& c) { return c.checkLimits(); });
+
+    registry.add<MyCamera>("MyCamera")
+        .field("Rotation", &MyCamera::Rotation)
+        .field("RaysCaster", &MyCamera::RaysCaster)
+        .state("hit", &MyCamera::hit)
+        .state("obstacle", &MyCamera::obstacle);
+
+    registry.add<CameraRotate>("CameraRotate")
+        .field("targetObject", &CameraRotate::targetObject)
+        .field("targetOffset", &CameraRotate::targetOffset)
+        .field("averageDistance", &CameraRotate::averageDistance)
+        .field("maxDistance", &CameraRotate::maxDistance)
+        .field("minDistance", &CameraRotate::minDistance)
+        .field("xSpeed", &CameraRotate::xSpeed)
+        .field("ySpeed", &CameraRotate::ySpeed)
+        .field("yMinLimit", &CameraRotate::yMinLimit)
+        .field("yMaxLimit", &CameraRotate::yMaxLimit)
+        .field("zoomSpeed", &CameraRotate::zoomSpeed)
+        .field("panSpeed", &CameraRotate::panSpeed)
+        .field("zoomDampening", &CameraRotate::zoomDampening)
+        .field("rotateOnOff", &CameraRotate::rotateOnOff)
+        .state("xDeg", &CameraRotate::xDeg)
+        .state("yDeg", &CameraRotate::yDeg)
+        .state("currentDistance", &CameraRotate::currentDistance)
+        .state("desiredDistance", &CameraRotate::desiredDistance)
+        .state("idleTimer", &CameraRotate::idleTimer)
+        .state("idleSmooth", &CameraRotate::idleSmooth);
 
     registry.add<Rotator>("Rotator")
         .state("target", &Rotator::target)

@@ -1,5 +1,8 @@
 #include "garage/garage_module.hpp"
 
+#include "cameras/garage_camera.hpp"
+#include "cameras/my_camera.hpp"
+#include "effects/runtime_edit.hpp"
 #include "garage/back_key.hpp"
 #include "garage/chosen_car.hpp"
 #include "garage/customise_registration.hpp"
@@ -7,6 +10,7 @@
 #include "garage/level_select.hpp"
 #include "garage/main_utility.hpp"
 #include "garage/phone_menu.hpp"
+#include "garage/showroom.hpp"
 #include "garage/t_money.hpp"
 #include "garage/upgrade_system.hpp"
 #include "garage/vehicle_select.hpp"
@@ -70,6 +74,17 @@ void registerGarageComponents(Registry& registry) {
         .field("closeFirst", &BackKey::closeFirst)
         .field("closeWith", &BackKey::closeWith)
         .field("onBack", &BackKey::onBack);
+
+    registry.add<Showroom>("Showroom")
+        .field("vehicleSelect", &Showroom::vehicleSelect)
+        .field("orbit", &Showroom::orbit)
+        .field("garageCamera", &Showroom::garageCamera)
+        .field("paintEditor", &Showroom::paintEditor)
+        .field("view", &Showroom::view)
+        .field("partsPanel", &Showroom::partsPanel)
+        .field("hideWhileOpen", &Showroom::hideWhileOpen)
+        .op("Open", &Showroom::Open)
+        .op("Close", &Showroom::Close);
 
     registry.add<VehicleSelect>("VehicleSelect")
         .field("vehicles", &VehicleSelect::vehicles)

@@ -13,7 +13,8 @@
 //    "tolerance": 0.15,                                       metres a car may stand over a line
 //    "slots": [{"at": [3.4, 24], "heading": 0}],              painted neighbour slots
 //    "lines": [{"from": [x, z], "to": [x, z], "color": "yellow"}],
-//    "walls": [{"from": [x, z], "to": [x, z], "height": 1.2, "thickness": 0.3}],
+//    "walls": [{"from": [x, z], "to": [x, z], "height": 1.2, "thickness": 0.3, "mirror": false}],
+//                                                             a mirror wall shows the scene mirrored on its bay side
 //    "kerbs": [{"from": [x, z], "to": [x, z]}],               low concrete edges
 //    "cars":  [{"at": [x, z], "heading": 0}],                 parked cars
 //    "cones": [[x, z], ...],
@@ -117,10 +118,11 @@ struct MapLine : MapSegment {
 struct MapWall : MapSegment {
     float height = 1.2f;
     float thickness = 0.3f;
+    bool mirror = false;   // a mirror on the face towards the bay, to see the car in
 
     static void describeFields(FieldListOf<MapWall> auto& f) {
         MapSegment::describeFields(f);
-        f.field("height", &MapWall::height).field("thickness", &MapWall::thickness);
+        f.field("height", &MapWall::height).field("thickness", &MapWall::thickness).field("mirror", &MapWall::mirror);
     }
 };
 

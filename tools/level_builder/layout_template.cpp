@@ -218,10 +218,32 @@ Value::Array cones(const LevelMap& map) {
     return out;
 }
 
+// A mirror panel on the face of a wall that looks towards the bay: a plane stood upright,
+// its up (the mirror's normal) pointing away from the wall, a hand's width inside its ends.
+Value wallMirror(std::string name, const levelplay::MapWall& w, glm::vec2 bay) {
+    const glm::vec2 mid = (w.from + w.to) * 0.5f;
+    const glm::vec2 along = w.to - w.from;
+    glm::vec2 out = glm::normalize(glm::vec2(along.y, -along.x));
+    if (glm::dot(out, bay - mid) < 0.0f) out = -out;
+    const glm::vec2 at = mid + out * (w.thickness * 0.5f + 0.02f);
+    constexpr float kPlaneSize = 10.0f;   // the plane primitive is 10 m square
+    constexpr float kMargin = 0.1f;
+    Value t(Value::Object{});
+    t.set("position", vec3(at.x, w.height * 0.5f, at.y));
+    // Pitched a quarter turn so its up lies level, then turned to face out of the wall.
+    t.set("rotation", vec3(90.0f, levelplay::headingOf(out), 0.0f));
+    t.set("scale", vec3((glm::length(along) - 2.0f * kMargin) / kPlaneSize, 1.0f, (w.height - kMargin) / kPlaneSize));
+    return object(std::move(name), std::move(t),
+                  {renderer("plane", "MirrorGlass"), component("MirrorReflection", {{"m_TextureSize", Value(512)}})});
+}
+
 Value::Array walls(const LevelMap& map) {
     Value::Array out;
-    for (const auto& w : map.walls)
-        out.push_back(segmentBox(fmt::format("Wall{}", out.size()), w, 0.0f, w.height, w.thickness, "Concrete", true));
+    for (const auto& w : map.walls) {
+        const std::size_t n = out.size();
+        out.push_back(segmentBox(fmt::format("Wall{}", n), w, 0.0f, w.height, w.thickness, "Concrete", true));
+        if (w.mirror) out.push_back(wallMirror(fmt::format("Mirror{}", n), w, map.bay.at));
+    }
     return out;
 }
 

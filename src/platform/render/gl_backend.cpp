@@ -95,12 +95,17 @@ Result<void> Backend::init() {
 }
 
 Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
+    const int layers = variant.paint > 0 ? variant.paint - 1 : 0;
     const std::string defines =
         fmt::format("#define SHADOW_MODE {}\n#define UNLIT {}\n#define MAIN_TEX {}\n#define REFLECTION_TEX {}\n#define POINT_LIGHTS {}\n"
-                    "#define VERTEX_COLOR {}\n",
+                    "#define VERTEX_COLOR {}\n#define CAR_PAINT {}\n#define FLAKES {}\n#define DECALS {}\n#define REF {}\n",
                     variant.shadowMode, variant.unlit ? 1 : 0, variant.mainTex ? 1 : 0, variant.reflectionTex ? 1 : 0, variant.pointLights ? 1 : 0,
-                    variant.vertexColor ? 1 : 0);
-    auto program = buildProgram("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment);
+                    variant.vertexColor ? 1 : 0, variant.paint > 0 ? 1 : 0, layers & 1, (layers >> 1) & 1, (layers >> 2) & 1);
+    std::string fragment = shaders::kLitFragment;
+    const std::string_view slot = "CAR_PAINT_FUNCTIONS";
+    if (const auto at = fragment.find(slot); at != std::string::npos)
+        fragment.replace(at, slot.size(), variant.paint > 0 ? shaders::kCarPaintFunctions : "");
+    auto program = buildProgram("lit", defines + shaders::kLitVertex, defines + fragment);
     if (!program) {
         lit.failed = true;
         return Error{program.error()};
@@ -138,6 +143,14 @@ Result<void> Backend::buildLit(LitProgram& lit, LitVariant variant) {
     lit.zenith = location(p, "uZenith");
     lit.horizon = location(p, "uHorizon");
     lit.groundColor = location(p, "uGroundColor");
+    lit.paintA = location(p, "uPaintA");
+    lit.paintB = location(p, "uPaintB");
+    lit.paintC = location(p, "uPaintC");
+    lit.paintD = location(p, "uPaintD");
+    lit.secondaryPaint = location(p, "uSecondaryPaint");
+    lit.flakesColor = location(p, "uFlakesColor");
+    lit.reflectionColor = location(p, "uReflectionColor");
+    lit.decalColor = location(p, "uDecalColor");
     glUseProgram(p.get());
     glUniform1i(lit.mainTex, 0);
     glUniform1i(lit.shadowMap, 1);

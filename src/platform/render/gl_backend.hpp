@@ -127,6 +127,13 @@ struct MaterialState {
     glm::vec3 emission{0.0f};
     std::shared_ptr<Texture> mainTexture;
     std::shared_ptr<Texture> reflectionTexture;
+    // Car paint ("CarPaint"): 0 for other shaders, else 1 + the layers its keywords switch on
+    // (1 FLAKES, 2 DECALS, 4 REF); the values are those of the uniforms of the same names.
+    int paint = 0;
+    glm::vec4 paintA{0.0f}, paintB{0.0f}, paintC{0.0f}, paintD{0.0f};
+    glm::vec4 secondaryPaint{0.0f}, reflectionColour{0.0f};
+    glm::vec3 flakesColour{1.0f};
+    glm::vec4 decalColours[5]{};
 };
 
 struct DrawItem {
@@ -150,6 +157,7 @@ struct LitProgram {
     int shadowMap = -1, shadowTexel = -1;
     int pointCount = -1, pointPos = -1, pointColor = -1, pointSpot = -1;
     int zenith = -1, horizon = -1, groundColor = -1;
+    int paintA = -1, paintB = -1, paintC = -1, paintD = -1, secondaryPaint = -1, flakesColor = -1, reflectionColor = -1, decalColor = -1;
     long cameraPass = -1;   // the camera pass whose uniforms it holds
     const MaterialState* material = nullptr;   // whose values it holds, in this camera pass
     std::uint64_t materialVersion = 0;
@@ -164,12 +172,14 @@ struct LitVariant {
     bool reflectionTex = false;
     bool pointLights = false;   // off: no point or spot light reaches the object
     bool vertexColor = false;   // the mesh's per-vertex colour multiplies the material's
+    int paint = 0;              // MaterialState::paint: 0 no car paint, 1..8 its layers
+    static constexpr int kPaintVariants = 9;
     [[nodiscard]] int index() const {
         const int features = (((shadowMode * 2 + (unlit ? 1 : 0)) * 2 + (mainTex ? 1 : 0)) * 2 + (reflectionTex ? 1 : 0)) * 2 +
                              (pointLights ? 1 : 0);
-        return features * 2 + (vertexColor ? 1 : 0);
+        return (features * 2 + (vertexColor ? 1 : 0)) * kPaintVariants + paint;
     }
-    static constexpr int kCount = 96;
+    static constexpr int kCount = 96 * kPaintVariants;
 };
 
 // The point and spot lights one object is lit by, strongest first.

@@ -255,6 +255,16 @@ void Backend::setMaterial(LitProgram& p, const MaterialState* m, unsigned mainTe
     glUniform1f(p.reflect, m->reflect);
     uniform(p.emission, m->emission);
     glUniform1f(p.alpha, m->alpha);
+    if (m->paint > 0 && p.paintA >= 0) {
+        glUniform4fv(p.paintA, 1, glm::value_ptr(m->paintA));
+        glUniform4fv(p.paintB, 1, glm::value_ptr(m->paintB));
+        glUniform4fv(p.paintC, 1, glm::value_ptr(m->paintC));
+        glUniform4fv(p.paintD, 1, glm::value_ptr(m->paintD));
+        glUniform4fv(p.secondaryPaint, 1, glm::value_ptr(m->secondaryPaint));
+        uniform(p.flakesColor, m->flakesColour);
+        glUniform4fv(p.reflectionColor, 1, glm::value_ptr(m->reflectionColour));
+        glUniform4fv(p.decalColor, 5, glm::value_ptr(m->decalColours[0]));
+    }
 }
 
 ObjectLights Backend::objectLights(const DrawItem& item) const {
@@ -309,6 +319,7 @@ void Backend::drawItem(const DrawItem& item, const glm::mat4& view, const glm::v
     const ObjectLights lights = variant.unlit ? ObjectLights{} : objectLights(item);
     variant.pointLights = lights.count > 0;
     variant.vertexColor = item.mesh->vertexColors;
+    variant.paint = variant.unlit ? 0 : m->paint;
     LitProgram& p = useLit(variant);
     setMaterial(p, m, mainTex, reflection, viewport);
     setObjectLights(p, lights);

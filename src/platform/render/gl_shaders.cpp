@@ -46,8 +46,17 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPos;
+#if CAR_PAINT
+out vec3 vPaintPos;
+out vec3 vPaintNormal;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#if CAR_PAINT
+    // The paint's own place on the body in metres: flakes and decals stay put as the car moves.
+    vPaintPos = aPosition * vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vPaintNormal = aNormal;
+#endif
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vec2 uv = aUv;
@@ -129,6 +138,10 @@ vec3 specular(vec3 n, vec3 v, vec3 l, vec3 specColour, float power) {
     return specColour * s;
 }
 
+#if CAR_PAINT
+CAR_PAINT_FUNCTIONS
+#endif
+
 void main() {
 #if MAIN_TEX
     vec4 base = uColor * texture(uMainTex, vUv);
@@ -158,6 +171,10 @@ void main() {
         float shadow = 1.0;
 #endif
         float power = uSpecPower;
+#if CAR_PAINT
+        PaintLayers paint = paintLayers(n, v, albedo);
+        albedo = paint.albedo;
+#endif
         vec3 diffuseColour = albedo * (1.0 - 0.7 * uMetallic);
         vec3 specColour = mix(vec3(0.04), albedo, uMetallic) * uGloss + vec3(uReflect * 0.04);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -188,6 +205,9 @@ void main() {
         vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
         vec3 reflection = (f0 + (vec3(1.0) - f0) * fresnel) * uGloss * uGloss + vec3(uReflect * (0.04 + 0.96 * fresnel));
         colour += skyColour(reflect(-v, n)) * reflection * mix(0.6, 1.0, shadow);
+#if CAR_PAINT
+        colour = paintOver(colour, n, v, l, shadow, paint);
+#endif
 #if REFLECTION_TEX
         vec2 screenUv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
         colour = mix(colour, toLinear(texture(uReflectionTex, screenUv).rgb), clamp(uReflect > 0.0 ? uReflect : 0.5, 0.0, 1.0));

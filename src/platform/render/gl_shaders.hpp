@@ -5,6 +5,8 @@ namespace bayline::render::gl::shaders {
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// Put in the lit fragment shader's CAR_PAINT_FUNCTIONS place for the car-paint variants.
+extern const char* const kCarPaintFunctions;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

@@ -11,6 +11,7 @@
 #include "levelplay/planned_route.hpp"
 #include "platform/core/console_commands.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/input/input.hpp"
 #include "state/keys.hpp"
 
 namespace bayline::levelplay {
@@ -22,9 +23,12 @@ Result<void> ShowMePilot::start(Runtime& runtime) {
     if (driver_) driver_->releaseKeys();
     DriverSettings settings;
     settings.holdAtEnd = planned->level.holdsAtEnd;
+    settings.replan = true;
     driver_ = std::make_unique<WaypointDriver>(runtime, legsOf(planned->plan, !planned->level.holdsAtEnd), settings,
                                                planned->level.watch);
     outcome_ = DriveOutcome::Driving;
+    tookOver_ = false;
+    if (const auto* input = runtime.service<input::Input>()) playerPressesAtStart_ = input->playerPresses();
     recordHelp(runtime, planned->level);
     return {};
 }
@@ -49,16 +53,24 @@ void ShowMePilot::watchUnaidedPass(Runtime& runtime) {
 void ShowMePilot::afterUpdate(Runtime& runtime) {
     watchUnaidedPass(runtime);
     if (!driver_) return;
+    if (const auto* input = runtime.service<input::Input>(); input && input->playerPresses() != playerPressesAtStart_) {
+        tookOver_ = true;   // the player's own press: the car is theirs again
+        stopDriving();
+        return;
+    }
     driver_->step();
     if (driver_->outcome() == DriveOutcome::Driving) return;
     outcome_ = driver_->outcome();
-    driver_->releaseKeys();
+    stopDriving();
+}
+
+void ShowMePilot::stopDriving() {
+    if (driver_) driver_->releaseKeys();
     driver_.reset();
 }
 
 void ShowMePilot::sceneUnloading(Runtime&, Scene&) {
-    if (driver_) driver_->releaseKeys();
-    driver_.reset();
+    stopDriving();
     helped_ = false;   // a restart is a new run
     passSeen_ = false;
 }

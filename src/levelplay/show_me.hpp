@@ -3,10 +3,13 @@
 // the car's current pose in the level in play (level play or the challenge), and the
 // waypoint driver drives that plan through the player's own controls (held keys, or the
 // on-screen controls), as in the solution runs, until the level takes the car or the
-// drive cannot go on. Using it is recorded under the level's key (MapInPlay::helpKey).
+// drive cannot go on, or until the player presses any key, button or the screen (a press
+// of the player's own, not one the drive makes), which hands the car back at once. Using
+// it is recorded under the level's key (MapInPlay::helpKey).
 //
 // The console's `show-me` starts it; it answers an error with the reason when no level is
 // in play or no path leads from where the car stands.
+#include <cstdint>
 #include <memory>
 
 #include "levelplay/waypoint_driver.hpp"
@@ -24,8 +27,9 @@ public:
     // Plans from the car and starts driving; refused with the reason when it cannot.
     Result<void> start(Runtime& runtime);
     [[nodiscard]] bool driving() const { return driver_ != nullptr; }
-    // The last drive's end (Driving while one runs or none ran).
+    // The last drive's end (Driving while one runs or none ran, or the player took over).
     [[nodiscard]] DriveOutcome lastOutcome() const { return outcome_; }
+    [[nodiscard]] bool playerTookOver() const { return tookOver_; }
 
     void afterUpdate(Runtime& runtime) override;
     void sceneUnloading(Runtime& runtime, Scene& scene) override;
@@ -35,10 +39,13 @@ public:
 
 private:
     void watchUnaidedPass(Runtime& runtime);
+    void stopDriving();
 
     std::unique_ptr<WaypointDriver> driver_;
     bool helped_ = false;
     bool passSeen_ = false;
+    bool tookOver_ = false;
+    std::uint64_t playerPressesAtStart_ = 0;
     DriveOutcome outcome_ = DriveOutcome::Driving;
 };
 

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "levelplay/level_index.hpp"
 #include "levelplay/level_manager.hpp"
 #include "levelplay/plan_in_play.hpp"
 #include "platform/core/game_object.hpp"
@@ -38,14 +37,24 @@ void recordHelp(Runtime& runtime, const MapInPlay& level) {
     if (auto* pilot = runtime.service<ShowMePilot>()) pilot->noteHelp();
 }
 
-// A level-play pass (the level manager shows its complete panel) in a run without help.
+// A pass in a run without help, in whichever flow is in play.
 void ShowMePilot::watchUnaidedPass(Runtime& runtime) {
     if (passSeen_) return;
+    if (!level_) level_ = mapInPlay(runtime);   // read once: it loads the level's map
+    if (!level_ || !levelPassed(runtime)) return;
+    passSeen_ = true;
+    if (!helped_ && !level_->unaidedKey.empty()) runtime.prefs().setInt(level_->unaidedKey, state::kYes);
+}
+
+// The flow's own watch, or the level manager's complete panel where the flow has none.
+bool ShowMePilot::levelPassed(Runtime& runtime) const {
+    if (level_->watch) {
+        const auto signals = level_->watch(runtime);
+        return signals && signals->passed;
+    }
     const auto* manager = runtime.findObjectOfType<LevelManager>();
     const GameObject* panel = manager ? manager->levelComPanel.get() : nullptr;
-    if (!panel || !panel->activeInHierarchy()) return;
-    passSeen_ = true;
-    if (!helped_) runtime.prefs().setInt(state::keys::parkedUnaided(storedLevelIndex(runtime)), state::kYes);
+    return panel && panel->activeInHierarchy();
 }
 
 // Stepped once a frame after the frame's own work, so the keys it sets are read at the next
@@ -73,6 +82,7 @@ void ShowMePilot::sceneUnloading(Runtime&, Scene&) {
     stopDriving();
     helped_ = false;   // a restart is a new run
     passSeen_ = false;
+    level_.reset();
 }
 
 void installShowMe(Runtime& runtime) {

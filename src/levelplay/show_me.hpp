@@ -11,6 +11,9 @@
 // in play or no path leads from where the car stands.
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "levelplay/plan_in_play.hpp"
 
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/core/result.hpp"
@@ -39,23 +42,24 @@ public:
 
 private:
     void watchUnaidedPass(Runtime& runtime);
+    [[nodiscard]] bool levelPassed(Runtime& runtime) const;
     void stopDriving();
 
     std::unique_ptr<WaypointDriver> driver_;
     bool helped_ = false;
     bool passSeen_ = false;
+    std::optional<MapInPlay> level_;   // the level in play, read once it is there
     bool tookOver_ = false;
     std::uint64_t playerPressesAtStart_ = 0;
     DriveOutcome outcome_ = DriveOutcome::Driving;
 };
 
-struct MapInPlay;
 // Notes that the player was shown the way in this level: its help key, and this run no
 // longer counts as parked without help.
 void recordHelp(Runtime& runtime, const MapInPlay& level);
 
 // The pilot as a service of the runtime, the console's `show-me`, and the record of
-// level-play levels parked without help (state::keys::parkedUnaided).
+// levels parked without help (MapInPlay::unaidedKey: level play's and the challenge's).
 void installShowMe(Runtime& runtime);
 
 }  // namespace bayline::levelplay

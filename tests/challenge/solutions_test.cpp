@@ -59,6 +59,8 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     EXPECT_EQ(driver.crashes(), 0) << map->name;
     EXPECT_EQ(game.query(fmt::format("get-pref int Star{}", level)).asNumber(), 3) << map->name;
     EXPECT_EQ(game.query("get-pref int LevelNum").asNumber(), level + 2) << map->name;
+    EXPECT_EQ(game.query(fmt::format("get-pref int ParkedUnaidedChallenge{}", level)).asNumber(), 3)
+        << map->name << ": a pass without \"Show me\" is recorded";
     if (map->trailer) {   // coupled, the trailer rides under the car
         GameObject* tagged = game.runtime().findWithTag("Player");
         auto* car = tagged ? tagged->getComponentInParent<physics::Rigidbody>() : nullptr;

@@ -219,7 +219,7 @@ void WaypointDriver::drive(const CarState& car) {
     }
 
     if (leg.hasHeadings() && settings_.replan && replans_ < settings_.replanLimit && remaining > settings_.stopTolerance &&
-        offPath(car, s) > settings_.offPathLimit) {
+        strayed(car, s)) {
         phase_ = Phase::Stopping;
         replanAtStop_ = true;
         hands_->throttle(false);
@@ -448,8 +448,14 @@ bool WaypointDriver::replanFromCar() {
     return true;
 }
 
-float WaypointDriver::offPath(const CarState& car, float s) const {
-    return glm::length(car.position + car.forward * axleOffset_ - pointAt(std::min(s, along_.back())));
+// Off the path, or backing across it, by more than the steering can mend before the
+// obstacles the plan passes close by. (Forward, the front axle's path runs the way the
+// wheels point, not the car.)
+bool WaypointDriver::strayed(const CarState& car, float s) const {
+    const float at = std::min(s, along_.back());
+    if (glm::length(car.position + car.forward * axleOffset_ - pointAt(at)) > settings_.offPathLimit) return true;
+    if (axleOffset_ >= 0.0f) return false;
+    return std::abs(std::remainder(headingOf(pathDirection(at)) - headingOf(-car.forward), 360.0f)) > settings_.offHeadingLimit;
 }
 
 void WaypointDriver::releaseKeys() {

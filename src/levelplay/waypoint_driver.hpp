@@ -59,6 +59,7 @@ struct DriverSettings {
     bool holdAtEnd = false;          // stop at the last waypoint and hold there
     bool replan = false;             // plan again from the car at stops and when it strays
     float offPathLimit = 0.3f;       // metres off a planned path that call for a new plan
+    float offHeadingLimit = 15.0f;   // degrees across a planned path, backing, that call for one
     float plannedSideways = 0.7f;    // m/s² of cornering on a planned path, which bends at near full lock
     int replanLimit = 12;            // new plans in one drive at most
 };
@@ -132,7 +133,7 @@ private:
     void finish(DriveOutcome outcome, std::string note = {});
     // Plans from the car as it stands; false (the old legs go on) when no plan was made.
     bool replanFromCar();
-    [[nodiscard]] float offPath(const CarState& car, float distanceAlong) const;
+    [[nodiscard]] bool strayed(const CarState& car, float distanceAlong) const;
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;

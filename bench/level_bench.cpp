@@ -6,7 +6,9 @@
 //   BM_LevelLoadVsParse        building and activating the level scene on a fresh runtime
 //                              against reading and decoding every file that load read
 // BM_ChallengeFrameVsBareSteps and BM_ChallengeLoadVsParse do the same with the parking
-// challenge's scene (Day_Car with its second level).
+// challenge's scene (Day_Car with its second level), BM_TownFrameVsBareSteps and
+// BM_TownLoadVsParse with the free-driving town (Day_Scene); BM_VanLevelFrameVsBareSteps the
+// level frame with the heaviest car of the garage, the van, chosen.
 // Each reports engine_us, baseline_us and their ratio.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game_modules.hpp"
@@ -80,9 +83,14 @@ struct MeasuredScene {
     int buildIndex;
     const char* levelKey;   // the saved-state key that picks the layout
     int levelIndex;
+    int car = 0;            // the garage's car chosen (and owned)
 };
 constexpr MeasuredScene kLevelScene{"1", "level.json", "Level", 1, "CurrentLevel", kLevelIndex};
 constexpr MeasuredScene kChallengeScene{"Day_Car", "day_car.json", "Day_Car", 2, "LevelID", kChallengeIndex};
+// The town has one layout; its key picks the first car.
+constexpr MeasuredScene kTownScene{"Day_Scene", "day_scene.json", "Day_Scene", 5, "CarID", 0};
+constexpr int kHeaviestCar = 5;         // the van
+constexpr MeasuredScene kVanLevelScene{"1", "level.json", "Level", 1, "CurrentLevel", kLevelIndex, kHeaviestCar};
 
 struct DrivenLevel {
     TempFolder data;
@@ -95,6 +103,8 @@ struct DrivenLevel {
         options.dataDir = data.path();
         host = std::make_unique<app::GameHost>(options, gameModules());
         host->runtime().prefs().setInt(scene.levelKey, scene.levelIndex);
+        host->runtime().prefs().setInt("Car" + std::to_string(scene.car), 3);
+        host->runtime().prefs().setInt("CarID", scene.car);
         if (auto r = host->start(scene.start); !r) std::abort();
         input = host->runtime().service<input::Input>();
         input->setKeyState(input::Key::Left, true);
@@ -265,7 +275,11 @@ void frameVsBareSteps(benchmark::State& state, const MeasuredScene& scene) {
 void BM_LevelFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kLevelScene); }
 void BM_ChallengeFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kChallengeScene); }
 BENCHMARK(BM_LevelFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TownFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kTownScene); }
 BENCHMARK(BM_ChallengeFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TownFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_VanLevelFrameVsBareSteps(benchmark::State& state) { frameVsBareSteps(state, kVanLevelScene); }
+BENCHMARK(BM_VanLevelFrameVsBareSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---------------------------------------------------------------- loading
 
@@ -342,7 +356,9 @@ void loadVsParse(benchmark::State& state, const MeasuredScene& measured) {
 void BM_LevelLoadVsParse(benchmark::State& state) { loadVsParse(state, kLevelScene); }
 void BM_ChallengeLoadVsParse(benchmark::State& state) { loadVsParse(state, kChallengeScene); }
 BENCHMARK(BM_LevelLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TownLoadVsParse(benchmark::State& state) { loadVsParse(state, kTownScene); }
 BENCHMARK(BM_ChallengeLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TownLoadVsParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -351,9 +367,13 @@ int main(int argc, char** argv) {
     return bayline::bench::runWithRatios(
         argc, argv, {},
         {{"level frame / the bare Bullet steps it holds", "BM_LevelFrameVsBareSteps/min_time:2.000", "engine_us", "baseline_us", 1.5},
+         {"level frame with the van (the heaviest car) / the bare Bullet steps it holds",
+          "BM_VanLevelFrameVsBareSteps/min_time:2.000", "engine_us", "baseline_us", 1.5},
          {"level scene load / parsing its files", "BM_LevelLoadVsParse/min_time:2.000", "engine_us", "baseline_us", 2.0},
          {"challenge frame / the bare Bullet steps it holds", "BM_ChallengeFrameVsBareSteps/min_time:2.000", "engine_us",
           "baseline_us", 1.5},
          {"challenge scene load / parsing its files", "BM_ChallengeLoadVsParse/min_time:2.000", "engine_us", "baseline_us",
-          2.0}});
+          2.0},
+         {"town frame / the bare Bullet steps it holds", "BM_TownFrameVsBareSteps/min_time:2.000", "engine_us", "baseline_us", 1.5},
+         {"town scene load / parsing its files", "BM_TownLoadVsParse/min_time:2.000", "engine_us", "baseline_us", 2.0}});
 }

@@ -10,6 +10,9 @@
 #include "platform/app/options.hpp"
 #include "platform/app/record_replay.hpp"
 #include "platform/app/window_runner.hpp"
+#ifdef BAYLINE_PAGE_SOUND_DIR
+#include "sound_files.hpp"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -36,6 +39,12 @@ int main(int argc, char** argv) {
             std::cerr << "bayline: " << demo.error() << "\n";
             return 1;
         }
+#ifdef BAYLINE_PAGE_SOUND_DIR
+    // The browser build makes its sounds here, before any scene loads a clip, instead of
+    // downloading them.
+    if (std::string error; !bayline::synth::writeSoundFiles(BAYLINE_PAGE_SOUND_DIR, error))
+        std::cerr << "bayline: the sounds could not be made, the game plays silent: " << error << "\n";
+#endif
     if (options->headless) return bayline::app::runHeadless(*options, modules);
     return bayline::app::runWindowed(*options, modules);
 }

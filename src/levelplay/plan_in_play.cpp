@@ -14,6 +14,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/service.hpp"
 #include "state/keys.hpp"
+#include "vehicle/car_dimensions.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 namespace bayline::levelplay {
@@ -83,7 +84,12 @@ Result<PlanInPlay> planFromCar(Runtime& runtime) {
     const auto car = carPoseInPlay(runtime);
     if (!car) return Error{"no car in play"};
     const auto began = std::chrono::steady_clock::now();
-    PlanInPlay out{planner::planPath(obstaclesOf(level->map, runtime.assets().root()), *car, goalsLeft(runtime, level->map)), std::move(*level), 0.0};
+    planner::PlannerSettings settings;
+    if (const auto dimensions = vehicle::dimensionsOf(vehicle::VehicleController2017::instance->gameObject()))
+        settings.car = plannedShapeOf(*dimensions);
+    PlanInPlay out{planner::planPath(obstaclesOf(level->map, runtime.assets().root()), *car, goalsLeft(runtime, level->map),
+                                     settings),
+                   std::move(*level), 0.0};
     out.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     return out;
 }

@@ -42,7 +42,7 @@ planner::Obstacles obstaclesOf(const LevelMap& map, const std::filesystem::path&
     std::vector<planner::Box> boxes;
     for (const auto& w : map.walls) boxes.push_back(planner::segmentBox(w.from, w.to, w.thickness));
     for (const auto& k : map.kerbs) boxes.push_back(planner::segmentBox(k.from, k.to, kKerbThickness));
-    const planner::CarShape car;
+    const planner::CarShape car;   // parked cars are the stand-in car's size
     for (const auto& c : map.cars)
         boxes.push_back({c.at, planner::directionOf(planner::toTheta(c.heading)), car.length * 0.5f, car.width * 0.5f});
     std::vector<planner::Circle> circles;
@@ -70,12 +70,29 @@ std::vector<planner::Goal> goalsOf(const LevelMap& map) {
     return goals;
 }
 
-planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir, const planner::CarPose& start) {
-    return planner::planPath(obstaclesOf(map, assetDir), start, goalsOf(map));
+planner::CarShape plannedShapeOf(const vehicle::CarDimensions& car) {
+    planner::CarShape shape;
+    shape.length = car.length;
+    shape.width = car.width;
+    shape.wheelBase = car.wheelBase;
+    shape.rearAxleBehindCentre = car.rearAxleBehindCentre;
+    shape.maxSteerDeg = car.maxSteerDeg;
+    return shape;
+}
+
+planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir, const planner::CarPose& start,
+                        const planner::CarShape& car) {
+    planner::PlannerSettings settings;
+    settings.car = car;
+    return planner::planPath(obstaclesOf(map, assetDir), start, goalsOf(map), settings);
 }
 
 planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir) {
     return planLevel(map, assetDir, {map.start.at, map.start.heading});
+}
+
+planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir, const planner::CarShape& car) {
+    return planLevel(map, assetDir, {map.start.at, map.start.heading}, car);
 }
 
 std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough) {

@@ -10,6 +10,7 @@
 #include "levelplay/level_map.hpp"
 #include "planner/hybrid_astar.hpp"
 #include "planner/plan.hpp"
+#include "vehicle/car_dimensions.hpp"
 
 namespace bayline::levelplay {
 
@@ -17,10 +18,16 @@ namespace bayline::levelplay {
 // The checkpoints' poses in route order, then the bay's, lined up straight into it the way
 // the bay is meant to be entered; the route is data of the level.
 [[nodiscard]] std::vector<planner::Goal> goalsOf(const LevelMap& map);
-// A plan from `start` (the map's start unless given) through the map's goals.
+// The planner's view of a car: its own footprint, axles and steering lock.
+[[nodiscard]] planner::CarShape plannedShapeOf(const vehicle::CarDimensions& car);
+
+// A plan for `car` (the planner's stand-in car unless given) from `start` (the map's start
+// unless given) through the map's goals.
 [[nodiscard]] planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir,
-                                      const planner::CarPose& start);
+                                      const planner::CarPose& start, const planner::CarShape& car = {});
 [[nodiscard]] planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir);
+[[nodiscard]] planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir,
+                                      const planner::CarShape& car);
 
 // The plan as legs of waypoints. With `rollThrough` the last leg goes on past the bay's
 // centre, so the car rolls into the bay at parking speed and the bay stops it; without,

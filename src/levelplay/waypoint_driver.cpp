@@ -15,6 +15,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
+#include "vehicle/car_dimensions.hpp"
 #include "vehicle/input_system.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
@@ -27,9 +28,7 @@ constexpr float kOverspeedBrake = 1.0f;    // m/s above the wanted speed before 
 constexpr float kRollingBackwards = 0.3f;  // m/s the wrong way that calls for the brake
 constexpr float kOvershoot = 1.5f;         // metres past the last waypoint before giving up
 constexpr double kShiftSeconds = 3.0;       // allowed for the direction to change
-constexpr float kCarHalfLength = 2.1f;     // the car template's body, and a moving obstacle car's
-constexpr float kCarHalfWidth = 0.9f;
-constexpr float kMoverHalfLength = 2.1f;
+constexpr float kMoverHalfLength = 2.1f;   // a moving obstacle car's body
 constexpr float kMoverHalfWidth = 0.9f;
 constexpr float kTrafficLookAhead = 25.0f; // metres of path checked for moving cars' lanes
 constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may still swing out
@@ -83,6 +82,13 @@ void WaypointDriver::step() {
     if (phase_ == Phase::WaitingForCar) {
         const bool keyboard = vehicle::InputSystem::instance->controllType == vehicle::InputType::Keyboard;
         hands_ = keyboard ? keyboardHands(runtime_) : touchHands(runtime_);
+        const auto dimensions = vehicle::dimensionsOf(vehicle::VehicleController2017::instance->gameObject());
+        if (dimensions) {
+            wheelBase_ = dimensions->wheelBase;
+            carHalfLength_ = dimensions->length * 0.5f;
+            carHalfWidth_ = dimensions->width * 0.5f;
+        }
+        if (settings_.wheelBase > 0.0f) wheelBase_ = settings_.wheelBase;
         if (auto reason = hands_->cannotDrive()) {
             finish(DriveOutcome::Stuck, *reason);
             return;
@@ -138,7 +144,7 @@ void WaypointDriver::watchLevel() {
 // turned the way it begins, as a driver turns the wheel before moving off.
 void WaypointDriver::beginLeg(const CarState& car) {
     const SolutionLeg& leg = legs_[leg_];
-    axleOffset_ = leg.hasHeadings() ? settings_.wheelBase * (leg.reverse() ? -0.5f : 0.5f) : 0.0f;
+    axleOffset_ = leg.hasHeadings() ? wheelBase_ * (leg.reverse() ? -0.5f : 0.5f) : 0.0f;
     path_.assign(1, car.position + car.forward * axleOffset_);
     for (std::size_t i = 0; i < leg.to.size(); ++i)
         path_.push_back(leg.to[i] + (leg.hasHeadings() ? headingDirection(leg.headingsDeg[i]) * axleOffset_ : glm::vec2(0.0f)));
@@ -294,7 +300,7 @@ float WaypointDriver::cornerSpeed(float s) const {
 // Forward: the front axle follows the path. The steer is the path's own bend just ahead,
 // plus the heading error, plus a pull back onto the path that softens with speed.
 float WaypointDriver::forwardSteer(const CarState& car) const {
-    const glm::vec2 front = car.position + car.forward * (settings_.wheelBase * 0.5f);
+    const glm::vec2 front = car.position + car.forward * (wheelBase_ * 0.5f);
     const float s = distanceAlong(front);
     const glm::vec2 onPath = pointAt(s);
     const glm::vec2 tangent = pathDirection(s);
@@ -313,7 +319,7 @@ float WaypointDriver::forwardSteer(const CarState& car) const {
     }
     // The bend a little ahead of the front axle.
     const float bend = pathCurvature(s + lead);   // 1/m, positive bending right
-    const float angleDeg = headingError + std::atan(settings_.wheelBase * bend) * kDegPerRad - pull;
+    const float angleDeg = headingError + std::atan(wheelBase_ * bend) * kDegPerRad - pull;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
 }
 
@@ -325,7 +331,7 @@ float WaypointDriver::reverseSteer(const CarState& car) const {
         if (auto trailer = towedTrailer(controller->gameObject()))
             return trailerReverseSteer(car.forward, *trailer, [this](glm::vec2 p) { return distanceAlong(p); },
                                        [this](float s) { return pointAt(s); }, maxSteerDeg());
-    const glm::vec2 rear = car.position - car.forward * (settings_.wheelBase * 0.5f);
+    const glm::vec2 rear = car.position - car.forward * (wheelBase_ * 0.5f);
     const float v = std::abs(car.forwardSpeed);
     const glm::vec2 target = pointAt(distanceAlong(rear) + std::clamp(1.5f + 0.5f * v, 2.2f, settings_.reverseLookAhead));
     const glm::vec2 right(car.forward.y, -car.forward.x);
@@ -333,7 +339,7 @@ float WaypointDriver::reverseSteer(const CarState& car) const {
     const float x = glm::dot(d, right);
     const float z = glm::dot(d, car.forward);
     const float d2 = std::max(x * x + z * z, 1e-4f);
-    const float angleDeg = std::atan(2.0f * settings_.wheelBase * x / d2) * kDegPerRad;
+    const float angleDeg = std::atan(2.0f * wheelBase_ * x / d2) * kDegPerRad;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
 }
 
@@ -386,7 +392,7 @@ float WaypointDriver::trafficSpeed(float s, float wanted) {
         const glm::vec2 laneSide(laneDir.y, -laneDir.x);
 
         // Where the car's path is inside the lane's band (the car may lie any way round in it).
-        const float band = kMoverHalfWidth + kCarHalfLength + settings_.moverClearance;
+        const float band = kMoverHalfWidth + carHalfLength_ + settings_.moverClearance;
         float enter = -1.0f, leave = -1.0f;
         glm::vec2 crossing(0.0f);
         for (float at_s = s; at_s < s + kTrafficLookAhead; at_s += 0.25f) {
@@ -407,7 +413,7 @@ float WaypointDriver::trafficSpeed(float s, float wanted) {
         if (inside) continue;                       // never stop inside a lane: go on across
         // The mover's distance to the crossing along its lane: positive while it comes closer.
         const float ahead = glm::dot(crossing - at, laneDir);
-        const float reach = kMoverHalfLength + kCarHalfWidth + settings_.moverClearance;
+        const float reach = kMoverHalfLength + carHalfWidth_ + settings_.moverClearance;
         const float carSpeed = std::max(wanted, 1.5f);
         const float clearTime = (leave - s) / carSpeed + 1.0f;
         bool safe;

@@ -52,7 +52,7 @@ struct DriverSettings {
     float sideways = 1.2f;           // m/s² of cornering the speed through bends allows
     float pathPull = 1.5f;           // how hard the steering pulls the front axle back onto the path
     float reverseLookAhead = 2.8f;
-    float wheelBase = 2.7f;          // the car template's axles are 1.35 m either side of its centre
+    float wheelBase = 0.0f;          // metres; 0 takes the car's own, from its wheel colliders
     float stopTolerance = 0.12f;     // metres short of a leg's end that count as there
     float standstill = 0.12f;        // m/s below which the car counts as stopped
     float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
@@ -61,7 +61,7 @@ struct DriverSettings {
     float offPathLimit = 0.3f;       // metres off a planned path that call for a new plan
     float offHeadingLimit = 15.0f;   // degrees across a planned path, backing, that call for one
     float plannedSideways = 0.7f;    // m/s² of cornering on a planned path, which bends at near full lock
-    int replanLimit = 12;            // new plans in one drive at most
+    int replanLimit = 24;            // new plans in one drive at most
 };
 
 // What a level tells the driver each frame.
@@ -137,6 +137,11 @@ private:
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
+    // The car's own measures, once it is there (its axles either side of its centre); the
+    // default car's until then.
+    float wheelBase_ = 2.7f;
+    float carHalfLength_ = 2.1f;
+    float carHalfWidth_ = 0.9f;
     DriverSettings settings_;
     LevelWatch watch_;
     Phase phase_ = Phase::WaitingForCar;

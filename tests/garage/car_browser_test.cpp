@@ -44,8 +44,16 @@ TEST_F(CarBrowserTest, BrowsingStopsAtBothEndsAndStoresTheCarAtOnce) {
     struct Step { const char* op; int car; bool locked; const char* price; };
     const Step steps[] = {
         {"VehicleSelect.PrevCar", 0, false, "0 $"},      // at the first car it stays
-        {"VehicleSelect.NextCar", 1, true, "3000 $"},
-        {"VehicleSelect.NextCar", 1, true, "3000 $"},    // at the last car it stays: no wrap-around
+        {"VehicleSelect.NextCar", 1, true, "3000 $"},    // cheapest first
+        {"VehicleSelect.NextCar", 2, true, "3600 $"},
+        {"VehicleSelect.NextCar", 3, true, "4400 $"},
+        {"VehicleSelect.NextCar", 4, true, "5200 $"},
+        {"VehicleSelect.NextCar", 5, true, "6000 $"},
+        {"VehicleSelect.NextCar", 5, true, "6000 $"},    // at the last car it stays: no wrap-around
+        {"VehicleSelect.PrevCar", 4, true, "5200 $"},
+        {"VehicleSelect.PrevCar", 3, true, "4400 $"},
+        {"VehicleSelect.PrevCar", 2, true, "3600 $"},
+        {"VehicleSelect.PrevCar", 1, true, "3000 $"},
         {"VehicleSelect.PrevCar", 0, false, "0 $"},
     };
     for (const Step& s : steps) {
@@ -157,9 +165,9 @@ TEST_F(CarBrowserTest, UpgradesReachTheDrivenCarInEveryDrivingSceneButNotTheGara
     game.act("set-pref int Engine0 10");   // car 0's levels must not leak into car 1
     struct Scene { const char* load; float engine, speed, brake; };
     const Scene scenes[] = {
-        {"Level", 4000, 84, 1960},
-        {"Day_Car", 4000, 84, 1960},
-        {"Day_Scene", 4000, 84, 1960},
+        {"Level", 4640, 88.5f, 2060},
+        {"Day_Car", 4640, 88.5f, 2060},
+        {"Day_Scene", 4640, 88.5f, 2060},
     };
     for (const Scene& s : scenes) {
         game.act(std::string("load ") + s.load);
@@ -167,19 +175,19 @@ TEST_F(CarBrowserTest, UpgradesReachTheDrivenCarInEveryDrivingSceneButNotTheGara
         EXPECT_FLOAT_EQ(driven("enginePower"), s.engine) << s.load;
         EXPECT_FLOAT_EQ(driven("maxSpeed"), s.speed) << s.load;
         EXPECT_FLOAT_EQ(driven("brakePower"), s.brake) << s.load;
-        EXPECT_FLOAT_EQ(driven("maxSteer"), 40) << s.load << ": the second car's own handling";
+        EXPECT_FLOAT_EQ(driven("maxSteer"), 36) << s.load << ": the second car's own handling";
     }
     game.act("load Garage");
     game.act("frames 3");
     GameObject* shown = game.runtime().findWithTag("Player");
     ASSERT_NE(shown, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(game.query("get " + shown->path() + " VehicleController2017.enginePower").asNumber()),
-                    3600) << "the display car keeps its designed values";
+                    4200) << "the display car keeps its designed values";
 }
 
 TEST_F(CarBrowserTest, AStoredCarOutsideTheListIsNeverUsed) {
-    game.act("set-pref int Car1 3");
-    const std::pair<int, int> stored[] = {{99, 1}, {-1, 0}};
+    game.act("set-pref int Car5 3");
+    const std::pair<int, int> stored[] = {{99, 5}, {-1, 0}};
     for (const auto& [carId, shown] : stored) {
         game.act("set-pref int CarID " + std::to_string(carId));
         openGarage(1400);
@@ -188,7 +196,7 @@ TEST_F(CarBrowserTest, AStoredCarOutsideTheListIsNeverUsed) {
         game.act("set-pref int CarID " + std::to_string(carId));
         game.act("load Day_Car");
         game.act("frames 2");
-        EXPECT_FLOAT_EQ(driven("maxSteer"), shown == 1 ? 40 : 43) << carId;
+        EXPECT_FLOAT_EQ(driven("maxSteer"), shown == 5 ? 40 : 43) << carId;   // the van's lock, the saloon's
     }
 }
 

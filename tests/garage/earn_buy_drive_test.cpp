@@ -48,7 +48,7 @@ TEST(EarnBuyDrive, CoinsFromAChallengeBuyAndUpgradeTheSecondCarThatIsThenDriven)
     EXPECT_NE(out.find("\"line\": 9, \"cmd\": \"get-pref\", \"value\": 8"), std::string::npos) << out;
     EXPECT_NE(out.find("Day_Scene"), std::string::npos) << out;
     for (int line : {13, 16, 20})
-        EXPECT_NE(out.find(fmt::format("\"line\": {}, \"cmd\": \"get\", \"value\": 3800", line)), std::string::npos)
+        EXPECT_NE(out.find(fmt::format("\"line\": {}, \"cmd\": \"get\", \"value\": 4420", line)), std::string::npos)
             << "the second car's first engine step, line " << line << "\n" << out;
 }
 

@@ -33,8 +33,8 @@ constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60
 
 // Levels (as numbered for the player) that still drive their authored solution: driving
 // their planned path meets a moving car (21, 30, 32, 44) or strays too far to mend by a new
-// plan (12 and 33 at one control kind, 38).
-const std::set<int> kAuthoredLevels = {12, 21, 30, 32, 33, 38, 44};
+// plan (11, 34 and 37, each at one control kind).
+const std::set<int> kAuthoredLevels = {11, 21, 30, 32, 34, 37, 44};
 
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
 // levels drive their authored route: the planner plans for the car alone.

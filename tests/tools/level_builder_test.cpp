@@ -13,6 +13,7 @@
 #include "level_build.hpp"
 #include "levelplay/level_map.hpp"
 #include "support/temp_dir.hpp"
+#include "town_map.hpp"
 #include "wall_runs.hpp"
 
 namespace bayline::tools {
@@ -133,6 +134,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
     BadMap{"SOLUTION", R"([{"drive": "forward", "to": [[0, 1]], "gear": 2}])", "level_01.json: at solution[0].gear: expected a known field"},
     BadMap{"SOLUTION", "[]", "level_01.json: at solution: expected at least one leg"}),
     [](const auto& info) { return fmt::format("{}{}", info.param.part, info.index); });
+
+// A bad town map stops the build with its file and field, like a bad level map.
+struct BadTown {
+    const char* extra;     // fields added to a valid map
+    const char* message;
+};
+
+class TownMapErrors : public ::testing::TestWithParam<BadTown> {};
+
+TEST_P(TownMapErrors, NameTheFileAndTheField) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    std::filesystem::copy_file(kAssets / "levels" / "level_01.json", dir.path() / "levels" / "level_01.json");
+    std::filesystem::create_directories(townMapFile(dir.path()).parent_path());
+    std::ofstream(townMapFile(dir.path())) << R"({"schemaVersion": 1, "name": "Test", "start": {"at": [0, 0]},
+        "ground": {"size": [100, 100]}, )" << GetParam().extra << "}";
+    auto files = buildLevels(dir.path());
+    ASSERT_FALSE(files) << GetParam().extra;
+    EXPECT_NE(files.error().find(GetParam().message), std::string::npos) << files.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TownMapErrors, ::testing::Values(
+    BadTown{R"("blocks": [{"center": [0, 0], "size": [20, 20], "kind": "castle"}])",
+            "town.json: at blocks[0].kind: expected one of buildings, park, lot, plaza"},
+    BadTown{R"("blocks": [{"center": [0, 0], "size": [5, 20], "kind": "park"}])",
+            "town.json: at blocks[0].size: expected a block wider and longer than its two pavements"},
+    BadTown{R"("roundabouts": [{"at": [0, 0], "radius": 7, "island": 6}])",
+            "town.json: at roundabouts[0].radius: expected an island above 0 and a ring at least 2 m wider"},
+    BadTown{R"("ramps": [{"at": [0, 0], "rise": 3, "run": 5}])", "town.json: at ramps[0]: expected a width, rise and run above 0"},
+    BadTown{R"("streets": [{"from": [0, 0], "to": [0, 0.5]}])", "town.json: at streets[0].to: expected a point at least 1 m"},
+    BadTown{R"("streets": [{"from": [0, 0], "to": [0, 50], "toEnd": "yield"}])",
+            "town.json: at streets[0].toEnd: expected one of open, stop, giveWay"},
+    BadTown{R"("bayRows": [{"from": [0, 0], "to": [10, 0], "count": 0}])", "town.json: at bayRows[0].count: expected at least one bay"},
+    BadTown{R"("bayRows": [{"from": [0, 0], "to": [10, 0], "count": 3, "filled": 2}])",
+            "town.json: at bayRows[0].filled: expected a share from 0 to 1"}),
+    [](const auto& info) { return fmt::format("Case{}", info.index); });
 
 // The level cards count walls: pieces that touch are one wall.
 struct WallCase {

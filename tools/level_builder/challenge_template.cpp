@@ -45,9 +45,10 @@ Value bay(const LevelMap& map) {
         }
     const float slack = stopSlack(map);
     const float markerWidth = std::max(size.x - kCarWidth - kMarkPointSize, 0.2f);
-    const float markerDepth = 2.0f * slack - kMarkPointSize;
+    const float markerDepth = 2.0f * slack - kMarkPointSize + (kMarkPointFurthest - kMarkPointNearest);
+    const float markerAt = 0.5f * (kMarkPointNearest + kMarkPointFurthest);
     for (const auto& [name, side, type] : {std::tuple{"FrontMarker", 1.0f, "Front"}, std::tuple{"BackMarker", -1.0f, "Back"}})
-        children.push_back(trigger(name, {0.0f, kVolumeHeight * 0.5f, side * kMarkPoint}, {markerWidth, kVolumeHeight, markerDepth},
+        children.push_back(trigger(name, {0.0f, kVolumeHeight * 0.5f, side * markerAt}, {markerWidth, kVolumeHeight, markerDepth},
                                    component("TriggerFrontBack", {{"manager", Value("Manager")}, {"triggerType", Value(type)}})));
     children.push_back(paint("StopLine", {0.0f, 0.013f, kCarHalfLength + 0.1f}, {size.x - 0.2f, 0.006f, 0.14f}, "LineYellow"));
     return object("Bay", transform(ground(map.bay.at, 0.0f), map.bay.heading), {}, std::move(children));

@@ -9,10 +9,11 @@
 //   ObstacleCars  the map's parked cars, each with CollisionItemCar, an alarm and hazard lights
 // and, as the map has them, Markings, Walls, Kerbs, Cones, and Surroundings.
 //
-// The markers hold the car's "Front" and "Back" colliders (the car template's nose and tail
-// points, kMarkPoint either side of its centre) exactly while the car's centre is within
-// kStopSlack of the bay's centre along the bay and its nose and tail stay between the
-// bay's side lines: a car parked nose to the stop line, lined up with the bay.
+// The markers hold a car's "Front" and "Back" colliders (its template's nose and tail
+// points, from kMarkPointNearest to kMarkPointFurthest either side of its centre, as short
+// or as long as the garage's cars are) exactly while the car's centre is within kStopSlack
+// of the bay's centre along the bay and its nose and tail stay between the bay's side
+// lines: a car parked lined up in the middle of the bay, whichever car it is.
 #include <string>
 
 #include "levelplay/level_map.hpp"
@@ -20,7 +21,8 @@
 
 namespace bayline::tools {
 
-inline constexpr float kMarkPoint = 2.0f;     // metres from the car's centre to its nose and tail points
+inline constexpr float kMarkPointNearest = 1.85f;   // metres from a car's centre to its nose and tail points:
+inline constexpr float kMarkPointFurthest = 2.35f;  // the shortest car's and the longest car's
 inline constexpr float kMarkPointSize = 0.1f; // the points' boxes
 inline constexpr float kCarWidth = 1.8f;
 inline constexpr float kCarHalfLength = 2.1f;

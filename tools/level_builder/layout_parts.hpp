@@ -2,6 +2,7 @@
 // The pieces every kind of layout is built of (level-play and parking challenge): value
 // helpers for objects and components, and the lot's ground, markings, walls, kerbs, cones,
 // parked cars and surroundings, as layout_template.cpp makes them.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,30 @@ inline constexpr float kTrailerHitchAhead = 2.5f;   // metres from the trailer's
 [[nodiscard]] glm::vec2 trailerHitch(const levelplay::MapPose& trailer);
 [[nodiscard]] Value::Array trailerParts(const levelplay::MapPose& trailer, const std::string& arrowPath,
                                         const std::string& checkPoints);
+
+// A seeded sequence, so every build of a map places its scenery the same way.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float next(float lo, float hi) {   // xorshift32: the same numbers on every platform
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return lo + (hi - lo) * static_cast<float>(state_ % 100000u) / 100000.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// Scenery pieces: a tree (solid trunk, crown of scenery), a street lamp whose arm reaches
+// along its facing, a planter and a striped bollard (scenery only).
+[[nodiscard]] Value tree(std::string name, glm::vec2 at, Scatter& r);
+[[nodiscard]] Value lamp(std::string name, glm::vec2 at, float facingDeg);
+[[nodiscard]] Value planter(std::string name, glm::vec2 at);
+[[nodiscard]] Value bollard(std::string name, glm::vec2 at);
+// Parked cars come in a few everyday paints, chosen by name so a rebuild gives the same lot.
+[[nodiscard]] std::string parkedPaint(const std::string& name);
 
 }  // namespace parts
 

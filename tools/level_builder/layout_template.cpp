@@ -321,23 +321,11 @@ std::string layoutName(int levelIndex) { return fmt::format("Level_{:02}", level
 // corners and town blocks far off, placed by a seeded sequence so every build of a map
 // gives the same scene. Trunks are solid (driving off the lot into a tree is a crash);
 // crowns and buildings are scenery only.
-class Scatter {
-public:
-    explicit Scatter(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-    float next(float lo, float hi) {   // xorshift32: the same numbers on every platform
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return lo + (hi - lo) * static_cast<float>(state_ % 100000u) / 100000.0f;
-    }
-
-private:
-    std::uint32_t state_;
-};
-
 constexpr float kTreeRowOffset = 7.0f;    // metres beyond the lot's edge
 constexpr float kTreeSpacing = 6.5f;
 constexpr float kBlockDistance = 45.0f;   // town blocks this far beyond the lot's edge
+
+namespace parts {
 
 Value tree(std::string name, glm::vec2 at, Scatter& r) {
     const float trunk = r.next(0.9f, 1.4f);
@@ -373,6 +361,8 @@ Value bollard(std::string name, glm::vec2 at) {
     return object(std::move(name), transform(ground(at, 0.45f), 0.0f, glm::vec3(0.22f, 0.45f, 0.22f)),
                   {renderer("cylinder", "Bollard")});
 }
+
+}  // namespace parts
 
 // Lamps along the lot's long sides, planters and bollards along its short ones, all just
 // beyond its edge (outside the drivable lot) and without colliders, so no route changes.

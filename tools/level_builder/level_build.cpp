@@ -9,6 +9,7 @@
 #include "json_writer.hpp"
 #include "layout_template.hpp"
 #include "levelplay/level_map.hpp"
+#include "town_template.hpp"
 #include "wall_runs.hpp"
 
 namespace bayline::tools {
@@ -19,8 +20,8 @@ using levelplay::LevelMap;
 // Every file the builder writes says so at its top; loadJsonFile drops the note.
 constexpr const char* kGeneratedNote = "by tools/level_builder from assets/levels/*; do not edit";
 
-std::string generatedText(Value document) {
-    Value::Object fields{{"generated", Value(kGeneratedNote)}};
+std::string generatedText(Value document, const char* note = kGeneratedNote) {
+    Value::Object fields{{"generated", Value(note)}};
     for (auto& field : document.asObject()) fields.push_back(std::move(field));
     return prettyJson(Value(std::move(fields)));
 }
@@ -93,6 +94,14 @@ Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& asse
         }
         files.push_back({"templates/ChallengeLayouts.json",
                          generatedText(challengeLayoutsTemplate(static_cast<int>(challenges->size())))});
+    }
+    // The free-driving town, when the asset folder has its map.
+    if (std::filesystem::exists(townMapFile(assetDir))) {
+        auto town = loadTownMap(townMapFile(assetDir));
+        if (!town) return Error{town.error()};
+        files.push_back({std::filesystem::path("templates") / (std::string(kTownTemplate) + ".json"),
+                         generatedText(townTemplate(town.value()),
+                                       "by tools/level_builder from assets/town/town.json; do not edit")});
     }
     return files;
 }

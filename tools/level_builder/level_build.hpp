@@ -14,8 +14,9 @@ struct GeneratedFile {
     std::string text;
 };
 
-// Reads ASSETS/levels/level_*.json. Besides each map's own fields it checks what a map
-// names elsewhere (a mover's clip under ASSETS/animations/).
+// Reads ASSETS/levels/level_*.json, ASSETS/challenges/challenge_*.json and, where it is
+// there, the town map ASSETS/town/town.json. Besides each map's own fields it checks what
+// a map names elsewhere (a mover's clip under ASSETS/animations/).
 [[nodiscard]] Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& assetDir);
 
 // Writes the files under outDir. Layout templates (templates/Level_NN.json) that the maps

@@ -7,9 +7,13 @@ towing levels 46 to 50 come from draft_trailer_maps.py.
 Each recipe says how the car drives (its moves from the start pose) and what stands around
 the route; the bay stands where the moves end, and walls, cones and parked cars stand at
 the recipe's clearance from the room the car's footprint sweeps. The solution written into
-the map is the drive itself. Difficulty rises with the level number: bays narrow from
-3.2 m to 2.3 m, clearances from 1.1 m to 0.6 m (lanes from 4 m to 3 m), parallel gaps
-from about 8 m to about 5.8 m, and the late levels ask for several changes of direction.
+the map is the drive itself. Difficulty rises with the level number, steeper from level 30
+so that level 45 is the tightest: bays narrow from 3.2 m to 2.3 m (parallel bays to 2.4 m,
+where a car parked with held keys still settles between the lines), clearances from 1.1 m
+to 0.6 m (walled lanes from about 4 m to about 3 m), parallel gaps from about 9 m to about
+7 m (single-move parks: the waypoint driver does not yet hold a multi-move park in a
+shorter gap), and the late levels ask for several changes of direction. No two recipes
+drive the same moves.
 
 The maps are what the game and the designers use; this tool wrote their first version.
 Running it again overwrites every map it drafts."""
@@ -23,8 +27,18 @@ from draft import Recipe, draft, format_map  # noqa: E402
 from geometry import F, FL, FR, R, RL, RR  # noqa: E402
 
 
+# The levels up to STEADY_UNTIL tighten at one pace; from there the curve steepens, so that
+# the last drafted level (45, before the towing levels) is the tightest.
+STEADY_UNTIL = 29
+LAST_DRAFTED = 45
+
+
 def rise(level):
-    return (level - 1) / 49.0
+    """0 at the first level, 1 at the last drafted one."""
+    steady = (min(level, STEADY_UNTIL) - 1) / 49.0
+    if level <= STEADY_UNTIL:
+        return steady
+    return steady + (1.0 - steady) * (level - STEADY_UNTIL) / (LAST_DRAFTED - STEADY_UNTIL)
 
 
 def bay_width(level):
@@ -61,10 +75,16 @@ def L(level, name, description, start, moves, **kw):
     return Recipe(name, description, start, moves, **kw)
 
 
+# A parallel bay's challenge is its length: its width stops narrowing here, so that a car
+# that has found the gap with held keys can still settle between the lines.
+PARALLEL_NARROWEST = 2.4
+
+
 def parallel(level, kerb, more=(), room=0.0):
     """A parallel bay between parked cars at the level's clearance (plus `room` where the
     manoeuvre has several moves)."""
-    return {"margin": parallel_margin(level) + room, "kerb": kerb, "more": more, "width": min(2.5, bay_width(level))}
+    return {"margin": parallel_margin(level) + room, "kerb": kerb, "more": more,
+            "width": min(2.5, max(PARALLEL_NARROWEST, bay_width(level)))}
 
 
 def recipes():
@@ -141,7 +161,7 @@ def recipes():
           [F(2), FR(4.6, 70), RL(4.6, 70), FR(4.6, 40), F(10), RL(4.8, 90), R(4.5)],
           box_walls=((1, 2, 3), m(31), "south"), neighbours=("left", "right"), reverse_speed=1.2, speed=3.0),
         L(32, "Narrow Kerb", "A tight parallel gap after a crossing car.", (0, 0, 0),
-          [F(18), RR(4.4, 46), RL(4.4, 46), R(0.5)], parallel=parallel(32, 1, more=(-11,)),
+          [F(18), RR(3.7, 50), RL(3.7, 50), R(0.5)], parallel=parallel(32, 1, more=(-11,)),
           movers=((0, 0.35, 12),), reverse_speed=1.2),
         L(33, "Hairpin", "Round the hairpin between walls.", (0, 0, 0), [F(10), FR(5, 180), F(12)],
           corridors=((0, "left", m(33)), (2, "left", m(33))), neighbours=("left", "right")),
@@ -157,15 +177,15 @@ def recipes():
           [F(2), FL(4.4, 75), RR(4.4, 70), FL(4.4, 35), F(12)], box_walls=((1, 2, 3), m(37), "west"),
           neighbours=("left", "right"), reverse_speed=1.1, speed=3.0),
         L(38, "Traffic Kerb", "Parallel park with traffic in the lane behind.", (0, 0, 0),
-          [F(20), RL(4.0, 48), RR(4.0, 48), R(0.5)], parallel=parallel(38, -1, more=(11.5, -11)),
+          [F(20), RL(3.1, 55), RR(3.1, 55), R(0.5)], parallel=parallel(38, -1, more=(11.5, -11)),
           movers=((0, 0.3, 12),), reverse_speed=1.1),
         L(39, "Dog Leg Reverse", "Reverse through a walled dog-leg into the bay.", (0, 0, 0),
-          [R(5), RL(6, 90), R(4), RR(6, 90), R(4)], corridors=((0, "both", m(39)), (2, "both", m(39))),
+          [R(8), RL(6, 90), R(7), RR(6, 90), R(4)], corridors=((0, "both", m(39)), (2, "both", m(39))),
           reverse_speed=1.1),
         L(40, "Kerb Squeeze", "A short gap between two cars: full lock in, full lock back.", (0, 0, 0),
-          [F(16), RR(3.8, 50), RL(3.8, 50), R(0.5)], parallel=parallel(40, 1, more=(11.2,)), reverse_speed=1.1),
+          [F(16), RR(3.8, 50), RL(3.8, 50), R(0.5)], parallel=parallel(40, 1, more=(11.2,), room=0.02), reverse_speed=1.1),
         L(41, "Weave and Park", "Gates between cones, then a narrow bay.", (0, 0, -90),
-          [F(4), FR(8, 40), FL(8, 80), FR(8, 40), F(10)], checkpoints=((1, 0.9, 4.5), (3, 0.9, 4.5)),
+          [F(4), FR(7, 45), FL(7, 90), FR(7, 45), F(9)], checkpoints=((1, 0.9, 4.5), (3, 0.9, 4.5)),
           cones=((1, 0.5, 1, m(41)), (2, 0.5, -1, m(41)), (3, 0.5, 1, m(41))), neighbours=("left", "right")),
         L(42, "Alley Turn", "Turn round in a walled alley and park at its mouth.", (0, 0, 180),
           [F(2), FR(4.4, 75), RL(4.4, 70), FR(4.4, 35), F(14)], box_walls=((1, 2, 3), m(42), "north"),
@@ -173,18 +193,31 @@ def recipes():
         L(43, "Reverse Slalom", "Reverse between the cones.", (0, 0, 0), [R(4), RL(8, 30), RR(8, 60), RL(8, 30), R(5)],
           cones=((1, 0.5, 1, m(43)), (2, 0.5, -1, m(43)), (3, 0.5, 1, m(43))), reverse_speed=1.1),
         L(44, "Rush Hour", "Two crossing cars, then reverse into a tight bay.", (0, 0, 0),
-          [F(20), FR(6, 90), F(14), RR(4.5, 90), R(4.5)], movers=((0, 0.4, 12), (2, 0.3, 12)),
+          [F(20), FR(6, 90), F(14), RR(4.5, 90), R(6.5)], movers=((0, 0.4, 12), (2, 0.3, 12)),
           neighbours=("left", "right"), reverse_speed=1.1),
-        L(45, "Last Space", "The last gap in a full street.", (0, 0, 0),
-          [F(18), RR(3.5, 52), RL(3.5, 52), R(0.5)], parallel=parallel(45, 1, more=(11, -11, 22)), reverse_speed=1.0),
+        L(45, "Last Space", "The last gap in a walled street.", (0, 0, 0),
+          [F(18), RR(3.5, 52), RL(3.5, 52), R(0.5)], parallel=parallel(45, 1, more=(11, -11, 22), room=0.06),
+          # The far wall stands 0.32 m from the drive past, the parked cars 0.89 m: a street
+          # 3.0 m wide, the narrowest lane of the drafted levels.
+          corridors=((0, "left", 0.32),), reverse_speed=1.0),
     ]
 
 
+def moves_key(recipe):
+    return tuple((m.reverse, m.length, m.radius, m.side, m.angle) for m in recipe.moves)
+
+
 def main():
+    all_recipes = recipes()
+    seen = {}
+    for level, recipe in enumerate(all_recipes, start=1):
+        if moves_key(recipe) in seen:
+            sys.exit(f"level {level} drives the same moves as level {seen[moves_key(recipe)]}")
+        seen[moves_key(recipe)] = level
     out = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
     first = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     last = int(sys.argv[3]) if len(sys.argv) > 3 else first if len(sys.argv) > 2 else 45
-    for level, recipe in enumerate(recipes(), start=1):
+    for level, recipe in enumerate(all_recipes, start=1):
         if not first <= level <= last:
             continue
         m, notes = draft(recipe)

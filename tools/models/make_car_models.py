@@ -10,12 +10,18 @@ car template, z forward, y up) and written in the unit space of the object that 
 (the body and cabin objects of the car template are unit boxes scaled to their size), so the
 colliders keep their boxes.
 
-    python3 tools/models/make_car_models.py                  # the default car, a saloon
+    python3 tools/models/make_car_models.py                  # every shape, and the car templates
     python3 tools/models/make_car_models.py --shape van --out DIR
 
-The shapes: saloon (the default car), hatchback, estate, pickup, sports, van. Any shape other
-than the default is written under its own name (CarBody_van.obj, ...) with the boxes its
-template needs printed.
+The shapes: saloon (the default car), hatchback, estate, pickup, sports, van. A shape with a
+painted cab (pickup, van) has its cab in the body model, in the body's paint; the others a
+glass cabin of their own. Any shape other
+than the default is written under its own name (CarBody_van.obj, ...). Without --shape every
+shape is written, and with it the template of each car other than the default one
+(assets/templates/Car<Name>.json, from tools/models/car_templates.py): the base car template
+(assets/templates/Car.json, the saloon) with the body, cabin, wheels, lights, plates, bumper
+markers, parking detector and coupling trigger moved to that shape's measures, and the car's
+own handling and upgrade tables.
 """
 import argparse
 import math
@@ -36,13 +42,13 @@ SHAPES = {
                    boot=0.50, axle=1.45, arch=0.43),
     "pickup": dict(length=4.8, width=1.85, bonnet=0.60, nose=0.50, tail=0.58, sill=0.00,
                    screen=1.10, roof_front=0.60, roof_back=-0.40, rear_screen=-0.50, roof=1.15,
-                   boot=0.62, axle=1.55, arch=0.47),
+                   boot=0.62, axle=1.55, arch=0.47, painted_cab=True),
     "sports": dict(length=4.3, width=1.85, bonnet=0.36, nose=0.26, tail=0.38, sill=-0.14,
                    screen=0.55, roof_front=-0.15, roof_back=-0.85, rear_screen=-1.75, roof=0.72,
                    boot=0.40, axle=1.40, arch=0.44),
     "van": dict(length=4.9, width=1.9, bonnet=0.62, nose=0.45, tail=0.60, sill=0.00,
                 screen=1.75, roof_front=1.25, roof_back=-2.30, rear_screen=-2.42, roof=1.55,
-                boot=0.62, axle=1.60, arch=0.46),
+                boot=0.62, axle=1.60, arch=0.46, painted_cab=True),
 }
 DEFAULT_SHAPE = "saloon"
 WHEEL_Y = -0.25   # wheel centres below the car's root (see Car.json)
@@ -134,25 +140,28 @@ def prism(profile, box):
     right = [to_unit((w, y, z), box) for z, y, w in profile]
     left = [to_unit((-w, y, z), box) for z, y, w in profile]
     n = len(profile)
-    faces = []
+    caps, bands = [], []
     for a, b, c in ear_clip([(z, y) for z, y, _ in profile]):
-        faces.append([right[a], right[b], right[c]])
-        faces.append([left[a], left[b], left[c]])
+        caps.append([right[a], right[b], right[c]])
+        caps.append([left[a], left[b], left[c]])
     for i in range(n):
         j = (i + 1) % n
-        faces.append([right[i], right[j], left[j], left[i]])
-    return orient(faces, box, profile)
+        bands.append([right[i], right[j], left[j], left[i]])
+    return orient(caps, bands, box, profile)
 
 
-def orient(faces, box, profile):
-    """Turns every face outward: the side caps away from the middle (x), the bands round the
-    profile away from its inside."""
+def orient(caps, bands, box, profile):
+    """Turns every face outward: the side caps away from the middle (x; a cap is not flat
+    where the profile's width changes, so its triangles lean), the bands round the profile
+    away from its inside."""
     oriented = []
-    for f in faces:
+    for f in caps:
         nrm = normal(f[0], f[1], f[2])
         mid_x = sum(p[0] for p in f) / len(f)
-        outward = nrm[0] * mid_x > 0 if abs(nrm[0]) > 0.99 else edge_outward(f, nrm, box, profile)
-        oriented.append(f if outward else list(reversed(f)))
+        oriented.append(f if nrm[0] * mid_x > 0 else list(reversed(f)))
+    for f in bands:
+        nrm = normal(f[0], f[1], f[2])
+        oriented.append(f if edge_outward(f, nrm, box, profile) else list(reversed(f)))
     return oriented
 
 
@@ -243,22 +252,39 @@ def bounds_box(profile):
             (round(w, 3), round(max(ys) - min(ys), 3), round(max(zs) - min(zs), 3)))
 
 
+def boxes_of(name):
+    """The body and cabin objects' boxes (centre, size) of a shape, and its models' suffix."""
+    if name == DEFAULT_SHAPE:
+        return BODY_BOX, CABIN_BOX, ""
+    shape = SHAPES[name]
+    return bounds_box(body_profile(shape)), bounds_box(cabin_profile(shape)), "_" + name
+
+
+def write_shape(name, out):
+    shape = SHAPES[name]
+    body_box, cabin_box, suffix = boxes_of(name)
+    body = prism(body_profile(shape), body_box)
+    if shape.get("painted_cab"):   # a cab in the body's paint, its windows laid on by the car template
+        body += prism(cabin_profile(shape), body_box)
+    write_obj(out / f"CarBody{suffix}.obj", body, f"Car body ({name}): bumpers, bonnet, sides with wheel arches, boot")
+    write_obj(out / f"CarCabin{suffix}.obj", prism(cabin_profile(shape), cabin_box), f"Car cabin ({name}): windscreen, roof and rear window")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--shape", choices=sorted(SHAPES), default=DEFAULT_SHAPE)
+    parser.add_argument("--shape", choices=sorted(SHAPES))
     parser.add_argument("--out", type=pathlib.Path, default=ROOT / "assets" / "models")
+    parser.add_argument("--templates", type=pathlib.Path, default=ROOT / "assets" / "templates")
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
-    shape = SHAPES[args.shape]
-    body, cabin = body_profile(shape), cabin_profile(shape)
-    if args.shape == DEFAULT_SHAPE:
-        body_box, cabin_box, suffix = BODY_BOX, CABIN_BOX, ""
-    else:
-        body_box, cabin_box, suffix = bounds_box(body), bounds_box(cabin), "_" + args.shape
-        print(f"{args.shape}: body box centre/size {body_box}, cabin box centre/size {cabin_box}")
-    write_obj(args.out / f"CarBody{suffix}.obj", prism(body, body_box), f"Car body ({args.shape}): bumpers, bonnet, sides with wheel arches, boot")
-    write_obj(args.out / f"CarCabin{suffix}.obj", prism(cabin, cabin_box), f"Car cabin ({args.shape}): windscreen, roof and rear window")
+    for name in [args.shape] if args.shape else sorted(SHAPES):
+        write_shape(name, args.out)
     write_obj(args.out / "Rim.obj", rim(), "Wheel rim: five spokes, hub and ring on both faces, in the tyre cylinder's space")
+    if not args.shape:
+        import car_templates
+        for car in car_templates.CARS:
+            if car["shape"] != DEFAULT_SHAPE:
+                car_templates.write_template(car, args.templates)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 
 #include "levelplay/level_map.hpp"
 #include "levelplay/planned_route.hpp"
+#include "planner/median.hpp"
 
 namespace {
 
@@ -50,12 +51,6 @@ void planFromStart(benchmark::State& state, const levelplay::LevelMap& map, std:
     results[slot] = {slowestUs, totalUs / static_cast<double>(state.iterations()), nodes};
 }
 
-double medianOf(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,11 +84,11 @@ int main(int argc, char** argv) {
         worst = std::max(worst, r.slowestUs);
     }
     if (means.empty()) return 0;
-    const double median = medianOf(means);
+    const double median = planner::medianOf(means);
     std::printf("ratio|planning a map from its start, median of %zu maps, against 50 ms|%.1f|%.1f|%.3f|1\n", means.size(),
                 median, kMedianBudgetUs, median / kMedianBudgetUs);
     std::printf("ratio|planning a map from its start, the worst plan, against 250 ms|%.1f|%.1f|%.3f|1\n", worst,
                 kWorstBudgetUs, worst / kWorstBudgetUs);
-    std::printf("nodes|median nodes expanded per plan|%.0f\n", medianOf(nodes));
+    std::printf("nodes|median nodes expanded per plan|%.0f\n", planner::medianOf(nodes));
     return 0;
 }

@@ -30,7 +30,8 @@ void installChallengeMapInPlay(Runtime& runtime) {
                                         const auto a = readAttempt(r);
                                         if (!a) return std::nullopt;
                                         return levelplay::LevelSignals{a->passed, a->failed, a->hits};
-                                    }};
+                                    },
+                                    state::keys::parkedUnaidedChallenge(level)};
     });
 }
 

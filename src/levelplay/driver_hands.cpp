@@ -37,7 +37,7 @@ private:
     void send(Runtime& runtime, input::PointerPhase phase, glm::vec2 at) {
         at_ = at;
         down_ = phase != input::PointerPhase::Up;
-        if (auto* input = inputOf(runtime)) input->queuePointer({phase, id_, at, input::PointerSource::Touch});
+        if (auto* input = inputOf(runtime)) input->queuePointer({phase, id_, at, input::PointerSource::Touch}, input::EventOrigin::SelfDrive);
     }
     int id_;
     glm::vec2 at_{0.0f};
@@ -116,7 +116,7 @@ private:
     enum Control { kUp, kDown, kLeft, kRight, kR, kCount };
     void actuateControl(int control, bool down) override {
         static constexpr const char* kKeys[] = {"Up", "Down", "Left", "Right", "R"};
-        if (auto* input = inputOf(runtime_)) (void)input->setKeyState(kKeys[control], down);
+        if (auto* input = inputOf(runtime_)) (void)input->setKeyState(kKeys[control], down, input::EventOrigin::SelfDrive);
     }
 };
 

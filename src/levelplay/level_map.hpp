@@ -148,8 +148,12 @@ struct SolutionLeg {
     Drive drive = Drive::Forward;
     std::optional<float> speed;         // m/s; the driver's own default when absent
     std::vector<glm::vec2> to;          // waypoints in driving order
+    // The car's heading at each waypoint, degrees, where a planner gave it (never read from
+    // a map): with it the driver follows the path of the axle that steers the car's line.
+    std::vector<float> headingsDeg = {};
 
     [[nodiscard]] bool reverse() const { return drive == Drive::Reverse; }
+    [[nodiscard]] bool hasHeadings() const { return !to.empty() && headingsDeg.size() == to.size(); }
 
     static void describeFields(FieldListOf<SolutionLeg> auto& f) {
         f.required("drive", &SolutionLeg::drive).field("speed", &SolutionLeg::speed).required("to", &SolutionLeg::to);

@@ -32,7 +32,7 @@ std::optional<MapInPlay> levelManagersMap(Runtime& runtime) {
     const int level = storedLevelIndex(runtime);
     auto map = loadLevelMap(runtime.assets().root() / "levels" / levelMapFileName(level));
     if (!map) return std::nullopt;
-    return MapInPlay{std::move(map).value(), false, state::keys::showMeLevel(level), {}};
+    return MapInPlay{std::move(map).value(), false, state::keys::showMeLevel(level), {}, state::keys::parkedUnaided(level)};
 }
 
 // The checkpoints of the route not yet driven through, in order, then the bay.

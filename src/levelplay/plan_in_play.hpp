@@ -25,6 +25,7 @@ struct MapInPlay {
     bool holdsAtEnd = false;   // the flow judges a car held still in the bay (the challenge)
     std::string helpKey;       // the saved-state key that records "Show me" in this level
     LevelWatch watch;          // how a driver reads the flow's outcome (the level manager's when empty)
+    std::string unaidedKey;    // the saved-state key that records a pass without "Show me"
 };
 // The map of a flow's level while that flow is in play; nothing otherwise.
 using MapInPlayReader = std::function<std::optional<MapInPlay>(Runtime&)>;

@@ -105,6 +105,7 @@ std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough) {
             since += glm::length(stretch.poses[i].at - stretch.poses[i - 1].at);
             if (since >= kWaypointSpacing || i + 1 == stretch.poses.size()) {
                 leg.to.push_back(stretch.poses[i].at);
+                leg.headingsDeg.push_back(stretch.poses[i].headingDeg);
                 since = 0.0f;
             }
         }
@@ -115,6 +116,7 @@ std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough) {
         glm::vec2 ahead = headingDirection(end.headingDeg);
         if (legs.back().reverse()) ahead = -ahead;
         legs.back().to.push_back(end.at + ahead * kRollPastCentre);
+        legs.back().headingsDeg.push_back(end.headingDeg);
     }
     return legs;
 }

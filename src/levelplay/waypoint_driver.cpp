@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "levelplay/getter.hpp"
 #include "levelplay/level_manager.hpp"
 #include "levelplay/on_colision.hpp"
+#include "levelplay/plan_in_play.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/towed_trailer.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -34,6 +37,8 @@ constexpr float kBendStep = 1.5f;           // metres between the path samples t
 constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car
 constexpr float kSteerLead = 0.3f;          // metres ahead of the front axle whose bend it steers for
 constexpr float kSteerLeadTime = 0.15f;     // and as many more as the car covers in this time
+constexpr float kSteerSettled = 0.12f;      // share of full lock within which the wheels are where wanted
+constexpr double kSteerSettleSeconds = 1.2; // the most a standing car waits for its wheels to turn
 
 glm::vec2 ground(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -133,18 +138,30 @@ void WaypointDriver::watchLevel() {
     }
 }
 
+// With the car's headings along the leg, the path is that of the axle whose line the
+// steering sets (the front axle forward, the rear axle in reverse); without, the car's
+// centre stands in for it. The leg starts from a standstill with the wheels already
+// turned the way it begins, as a driver turns the wheel before moving off.
 void WaypointDriver::beginLeg(const CarState& car) {
     const SolutionLeg& leg = legs_[leg_];
-    path_.assign(1, car.position);
-    path_.insert(path_.end(), leg.to.begin(), leg.to.end());
+    axleOffset_ = leg.hasHeadings() ? wheelBase_ * (leg.reverse() ? -0.5f : 0.5f) : 0.0f;
+    path_.assign(1, car.position + car.forward * axleOffset_);
+    for (std::size_t i = 0; i < leg.to.size(); ++i)
+        path_.push_back(leg.to[i] + (leg.hasHeadings() ? headingDirection(leg.headingsDeg[i]) * axleOffset_ : glm::vec2(0.0f)));
     along_.assign(1, 0.0f);
     for (std::size_t i = 1; i < path_.size(); ++i) along_.push_back(along_.back() + glm::length(path_[i] - path_[i - 1]));
-    if (car.reverseGear != leg.reverse()) {
-        phase_ = Phase::Shifting;
-        shiftStarted_ = runtime_.time().unscaledTime;
-    } else {
-        phase_ = Phase::Driving;
-    }
+    shiftStarted_ = runtime_.time().unscaledTime;
+    settleStarted_ = -1.0;
+    phase_ = car.reverseGear != leg.reverse() || leg.hasHeadings() ? Phase::Shifting : Phase::Driving;
+}
+
+float WaypointDriver::legSteer(const CarState& car) const {
+    return legs_[leg_].reverse() ? reverseSteer(car) : forwardSteer(car);
+}
+
+bool WaypointDriver::wheelsSettled(float wanted) const {
+    const auto* controller = vehicle::VehicleController2017::instance.get();
+    return !controller || std::abs(controller->steerInput - wanted) <= kSteerSettled;
 }
 
 void WaypointDriver::drive(const CarState& car) {
@@ -160,7 +177,8 @@ void WaypointDriver::drive(const CarState& car) {
     const bool lastLeg = leg_ + 1 == legs_.size();
 
     if (phase_ == Phase::Shifting) {
-        hands_->steer(0.0f);
+        const float steer = leg.hasHeadings() ? legSteer(car) : 0.0f;
+        hands_->steer(steer);
         hands_->throttle(false);
         if (std::abs(car.forwardSpeed) > settings_.standstill) {
             hands_->brake(true);
@@ -169,7 +187,10 @@ void WaypointDriver::drive(const CarState& car) {
         hands_->brake(false);
         if (car.reverseGear == leg.reverse()) {
             hands_->directionControl(false);
-            phase_ = Phase::Driving;
+            const double now = runtime_.time().unscaledTime;
+            if (settleStarted_ < 0.0) settleStarted_ = now;
+            if (!leg.hasHeadings() || wheelsSettled(steer) || now - settleStarted_ > kSteerSettleSeconds)
+                phase_ = Phase::Driving;
             return;
         }
         // The keyboard's R flips the direction as it goes down, the Reverse button as it is
@@ -180,7 +201,7 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
-    const float s = distanceAlong(car.position);
+    const float s = distanceAlong(car.position + car.forward * axleOffset_);
     const float total = along_.back();
     const float remaining = total - s;
 
@@ -190,9 +211,25 @@ void WaypointDriver::drive(const CarState& car) {
         hands_->brake(true);
         if (std::abs(car.forwardSpeed) <= settings_.standstill) {
             hands_->brake(false);
-            ++leg_;
-            beginLeg(car);
+            const bool strayed = std::exchange(replanAtStop_, false);
+            if (leg.hasHeadings() && settings_.replan && replanFromCar()) {
+                beginLeg(car);
+            } else if (!strayed) {
+                ++leg_;
+                beginLeg(car);
+            } else {
+                phase_ = Phase::Driving;   // no new plan: on along the old path
+            }
         }
+        return;
+    }
+
+    if (leg.hasHeadings() && settings_.replan && replans_ < settings_.replanLimit && remaining > settings_.stopTolerance &&
+        strayed(car, s)) {
+        phase_ = Phase::Stopping;
+        replanAtStop_ = true;
+        hands_->throttle(false);
+        hands_->brake(true);
         return;
     }
 
@@ -210,7 +247,7 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
-    hands_->steer(leg.reverse() ? reverseSteer(car) : forwardSteer(car));
+    hands_->steer(legSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
     wanted = trafficSpeed(s, wanted);
     holdSpeed(car, wanted);
@@ -256,7 +293,8 @@ float WaypointDriver::cornerSpeed(float s) const {
     float sharpest = 0.0f;   // 1/m
     for (float at = std::max(s - kBendStep, 0.0f); at < s + kBendLookAhead; at += kBendStep * 0.5f)
         sharpest = std::max(sharpest, std::abs(pathCurvature(at)));
-    return sharpest > 1e-4f ? std::sqrt(settings_.sideways / sharpest) : 1e9f;
+    const float sideways = legs_[leg_].hasHeadings() ? settings_.plannedSideways : settings_.sideways;
+    return sharpest > 1e-4f ? std::sqrt(sideways / sharpest) : 1e9f;
 }
 
 // Forward: the front axle follows the path. The steer is the path's own bend just ahead,
@@ -271,10 +309,17 @@ float WaypointDriver::forwardSteer(const CarState& car) const {
     float headingError = headingOf(tangent) - headingOf(car.forward);
     headingError = std::remainder(headingError, 360.0f);
     const float v = std::abs(car.forwardSpeed);
-    // The bend a little ahead of the front axle: as far as the steering takes to ease on.
-    const float bend = pathCurvature(s + kSteerLead + kSteerLeadTime * v);   // 1/m, positive bending right
-    const float angleDeg = headingError + std::atan(wheelBase_ * bend) * kDegPerRad -
-                           std::atan(settings_.pathPull * offRight / (v + 1.0f)) * kDegPerRad;
+    const float lead = kSteerLead + kSteerLeadTime * v;   // as far as the steering takes to ease on
+    const float pull = std::atan(settings_.pathPull * offRight / (v + 1.0f)) * kDegPerRad;
+    if (axleOffset_ > 0.0f) {
+        // The front axle's own path: its direction a little ahead is where the front
+        // wheels point (the car's heading plus the steer).
+        const float wheelsError = std::remainder(headingOf(pathDirection(s + lead)) - headingOf(car.forward), 360.0f);
+        return std::clamp((wheelsError - pull) / maxSteerDeg(), -1.0f, 1.0f);
+    }
+    // The bend a little ahead of the front axle.
+    const float bend = pathCurvature(s + lead);   // 1/m, positive bending right
+    const float angleDeg = headingError + std::atan(wheelBase_ * bend) * kDegPerRad - pull;
     return std::clamp(angleDeg / maxSteerDeg(), -1.0f, 1.0f);
 }
 
@@ -351,7 +396,8 @@ float WaypointDriver::trafficSpeed(float s, float wanted) {
         float enter = -1.0f, leave = -1.0f;
         glm::vec2 crossing(0.0f);
         for (float at_s = s; at_s < s + kTrafficLookAhead; at_s += 0.25f) {
-            const glm::vec2 p = pointAt(at_s);
+            // The car's centre: the path may be an axle's, that far ahead of it on the way.
+            const glm::vec2 p = pointAt(std::max(at_s - std::abs(axleOffset_), 0.0f));
             if (std::abs(glm::dot(p - at, laneSide)) < band) {
                 if (enter < 0.0f) {
                     enter = at_s;
@@ -394,6 +440,28 @@ void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
     const bool brake = v > wanted + kOverspeedBrake;
     hands_->brake(brake);
     hands_->throttle(!brake && v + (hands_->throttleHeld() ? kThrottleCarry : 0.0f) < wanted);
+}
+
+bool WaypointDriver::replanFromCar() {
+    if (replans_ >= settings_.replanLimit) return false;
+    ++replans_;   // counted whether or not it finds a way, so that a car that strays cannot ask forever
+    auto planned = planFromCar(runtime_);
+    if (!planned || !planned->plan.found) return false;
+    auto legs = legsOf(planned->plan, !settings_.holdAtEnd);
+    if (legs.empty()) return false;
+    legs_ = std::move(legs);
+    leg_ = 0;
+    return true;
+}
+
+// Off the path, or backing across it, by more than the steering can mend before the
+// obstacles the plan passes close by. (Forward, the front axle's path runs the way the
+// wheels point, not the car.)
+bool WaypointDriver::strayed(const CarState& car, float s) const {
+    const float at = std::min(s, along_.back());
+    if (glm::length(car.position + car.forward * axleOffset_ - pointAt(at)) > settings_.offPathLimit) return true;
+    if (axleOffset_ >= 0.0f) return false;
+    return std::abs(std::remainder(headingOf(pathDirection(at)) - headingOf(-car.forward), 360.0f)) > settings_.offHeadingLimit;
 }
 
 void WaypointDriver::releaseKeys() {

@@ -17,6 +17,11 @@
 // bay at parking speed. Where the path crosses a moving obstacle car's lane, the driver
 // waits short of it until it can cross in time.
 //
+// A driver on a planned path (legs with headings) may re-plan (replan): at each stop
+// between legs, and whenever the car strays further than offPathLimit from the path (it
+// stops first), it plans again from where the car stands through what is left of the
+// level, as a driver looks again at each stop; the new legs replace the rest of the old.
+//
 // A level flow other than the level manager's (the parking challenge) hands the driver a
 // LevelWatch that reads its outcome, and asks it (holdAtEnd) to stop at the end of the
 // last leg and hold the brake there, as a player holds the car in the bay until the level
@@ -52,6 +57,11 @@ struct DriverSettings {
     float standstill = 0.12f;        // m/s below which the car counts as stopped
     float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
     bool holdAtEnd = false;          // stop at the last waypoint and hold there
+    bool replan = false;             // plan again from the car at stops and when it strays
+    float offPathLimit = 0.3f;       // metres off a planned path that call for a new plan
+    float offHeadingLimit = 15.0f;   // degrees across a planned path, backing, that call for one
+    float plannedSideways = 0.7f;    // m/s² of cornering on a planned path, which bends at near full lock
+    int replanLimit = 24;            // new plans in one drive at most
 };
 
 // What a level tells the driver each frame.
@@ -87,6 +97,8 @@ public:
     [[nodiscard]] bool parkButtonPressed() const { return parkPressed_; }
     // Collisions counted against the crash allowance so far.
     [[nodiscard]] int crashes() const { return crashes_; }
+    // New plans made on the way.
+    [[nodiscard]] int replans() const { return replans_; }
 
     // Lets go of every control this driver holds (the run is over, or it is being removed).
     void releaseKeys();
@@ -108,6 +120,8 @@ private:
     [[nodiscard]] float distanceAlong(glm::vec2 point) const;
     [[nodiscard]] glm::vec2 pointAt(float distanceAlong) const;   // straight on past the end
     [[nodiscard]] float cornerSpeed(float distanceAlong) const;
+    [[nodiscard]] float legSteer(const CarState& car) const;
+    [[nodiscard]] bool wheelsSettled(float wantedSteer) const;
     [[nodiscard]] float forwardSteer(const CarState& car) const;
     [[nodiscard]] float reverseSteer(const CarState& car) const;
     [[nodiscard]] float maxSteerDeg() const;
@@ -117,6 +131,9 @@ private:
     [[nodiscard]] float trafficSpeed(float distanceAlong, float wanted);
     void holdSpeed(const CarState& car, float wanted);
     void finish(DriveOutcome outcome, std::string note = {});
+    // Plans from the car as it stands; false (the old legs go on) when no plan was made.
+    bool replanFromCar();
+    [[nodiscard]] bool strayed(const CarState& car, float distanceAlong) const;
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
@@ -134,7 +151,11 @@ private:
     std::size_t leg_ = 0;
     std::vector<glm::vec2> path_;   // the current leg from where it began
     std::vector<float> along_;      // distance along path_ at each of its points
+    float axleOffset_ = 0.0f;       // metres from the car's centre to the point on path_, along its nose
     double shiftStarted_ = 0.0;
+    double settleStarted_ = -1.0;   // when the gear was right and the wheels began to turn, or -1
+    bool replanAtStop_ = false;     // stopping because the car strayed: plan again once it stands
+    int replans_ = 0;
     bool parkPressed_ = false;
     int crashes_ = 0;
     int allowanceAtStart_ = -1;

@@ -30,6 +30,7 @@ std::string star(int level) { return compose("Star", level); }
 std::string showMeLevel(int level) { return compose("ShowMeLevel", level); }
 std::string showMeChallenge(int level) { return compose("ShowMeChallenge", level); }
 std::string parkedUnaided(int level) { return compose("ParkedUnaided", level); }
+std::string parkedUnaidedChallenge(int level) { return compose("ParkedUnaidedChallenge", level); }
 
 std::string carOwned(int car) { return compose("Car", car); }
 std::string carColor(int car) { return compose("CarColor", car); }

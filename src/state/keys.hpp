@@ -75,8 +75,10 @@ inline constexpr std::string_view AdmobGdpr = "AdmobGdpr";  // int, 1 = non-pers
 // for its level index.
 [[nodiscard]] std::string showMeLevel(int level);
 [[nodiscard]] std::string showMeChallenge(int level);
-// int, kYes once the level (level-play index) was parked in a run without "Show me".
+// int, kYes once the level (level-play index) was parked in a run without "Show me"; the
+// challenge's own for its level index.
 [[nodiscard]] std::string parkedUnaided(int level);
+[[nodiscard]] std::string parkedUnaidedChallenge(int level);
 
 [[nodiscard]] std::string carOwned(int car);   // int, kYes: "Car"+c
 [[nodiscard]] std::string carColor(int car);   // int, paint colour index 0..7

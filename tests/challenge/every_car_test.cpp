@@ -104,6 +104,7 @@ TEST_P(CarParks, InTheFirstChallengeLevel) {
     EXPECT_EQ(loader->CarID, GetParam()) << "the chosen car was not spawned";
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
+    settings.replan = true;
     levelplay::WaypointDriver driver(game.runtime(), levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR, carInPlay()), false),
                                      settings, [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
         const auto a = readAttempt(rt);
@@ -134,7 +135,10 @@ TEST_P(CarParks, InTheFirstLevel) {
     EXPECT_FLOAT_EQ(got->wheelBase, want->wheelBase);
     EXPECT_FLOAT_EQ(got->length, want->length);
     EXPECT_FLOAT_EQ(got->track, want->track);
-    levelplay::WaypointDriver driver(game.runtime(), levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR, carInPlay()), true));
+    levelplay::DriverSettings settings;
+    settings.replan = true;
+    levelplay::WaypointDriver driver(game.runtime(), levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR, carInPlay()), true),
+                                     settings);
     const auto [outcome, note] = drive(game, driver);
     EXPECT_EQ(outcome, levelplay::DriveOutcome::Parked) << kCars[GetParam()] << ": " << note;
     EXPECT_EQ(driver.crashes(), 0) << kCars[GetParam()];

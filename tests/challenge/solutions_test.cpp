@@ -1,10 +1,9 @@
 // Every shipped challenge level is solvable with a player's keys: the waypoint driver plays
-// each level headless at the keyboard, on the parking planner's path from the start (the
-// levels whose planned path it cannot yet park cleanly on their authored solution) (no key changes within a quarter of a
-// second of its last change), stops between the markers and holds, and the level must pass
-// with 3 stars and no hit.
-#include <cstdlib>
-#include <set>
+// each level headless at the keyboard (no key changes within a quarter of a second of its
+// last change) on the parking planner's path from the start, planning again where it stops
+// or strays; towing levels drive their authored route, the planner planning for the car
+// alone. It stops between the markers and holds, and the level must pass with 3 stars and
+// no hit.
 #include <string>
 
 #include <fmt/format.h>
@@ -25,10 +24,6 @@ namespace {
 
 constexpr int kFrameLimit = 60 * 90;
 
-// Levels (as numbered for the player) that still drive their authored solution: driving
-// their planned path touches an obstacle car.
-const std::set<int> kAuthoredLevels = {12, 13, 14, 18, 19, 22, 23, 24, 25};
-// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go.
 
 class Solution : public ::testing::TestWithParam<int> {};
 
@@ -42,8 +37,8 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     game.act("load Day_Car");
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
-    // Towing levels drive their authored route: the planner plans for the car alone.
-    const bool planned = !map->trailer && (std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(level + 1));
+    const bool planned = !map->trailer;
+    settings.replan = planned;
     levelplay::WaypointDriver driver(game.runtime(),
                                      planned ? levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR), false)
                                              : map->solution,
@@ -64,6 +59,8 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     EXPECT_EQ(driver.crashes(), 0) << map->name;
     EXPECT_EQ(game.query(fmt::format("get-pref int Star{}", level)).asNumber(), 3) << map->name;
     EXPECT_EQ(game.query("get-pref int LevelNum").asNumber(), level + 2) << map->name;
+    EXPECT_EQ(game.query(fmt::format("get-pref int ParkedUnaidedChallenge{}", level)).asNumber(), 3)
+        << map->name << ": a pass without \"Show me\" is recorded";
     if (map->trailer) {   // coupled, the trailer rides under the car
         GameObject* tagged = game.runtime().findWithTag("Player");
         auto* car = tagged ? tagged->getComponentInParent<physics::Rigidbody>() : nullptr;

@@ -32,8 +32,9 @@ namespace {
 constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60 s
 
 // Levels (as numbered for the player) that still drive their authored solution: driving
-// their planned path strays into a parked car, a wall or a moving car's way.
-const std::set<int> kAuthoredLevels = {10, 11, 16, 21, 22, 23, 27, 29, 30, 32, 33, 38, 40, 42, 44, 45};
+// their planned path meets a moving car (21, 30, 32, 44) or strays too far to mend by a new
+// plan (11, 34 and 37, each at one control kind).
+const std::set<int> kAuthoredLevels = {11, 21, 30, 32, 34, 37, 44};
 
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
 // levels drive their authored route: the planner plans for the car alone.
@@ -100,8 +101,11 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
     }
     session.act(fmt::format("set-pref int CurrentLevel {}", levelIndex));
     session.act("load 1");
+    DriverSettings settings;
+    settings.replan = drivesPlan(*map, levelIndex);
     WaypointDriver driver(session.runtime(),
-                          drivesPlan(*map, levelIndex) ? legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true) : map->solution);
+                          drivesPlan(*map, levelIndex) ? legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true) : map->solution,
+                          settings);
     SolutionRun run;
     for (; run.frames < kFrameLimit && driver.outcome() == DriveOutcome::Driving; ++run.frames) {
         driver.step();

@@ -38,6 +38,21 @@ TEST(ShowMe, ParksTheCarFromWhereItWasLeftAndRecordsTheHelp) {
     EXPECT_EQ(game.query("get-pref int ParkedUnaided0").asNumber(), 0) << "parked with help";
 }
 
+TEST(ShowMe, AnyKeyThePlayerPressesHandsTheCarBack) {
+    test::GameSession game;
+    game.act("set-pref int CurrentLevel 0");
+    game.act("load 1");
+    game.act("seconds 4");   // the start countdown
+    game.act("show-me");
+    game.act("seconds 2");
+    EXPECT_GT(game.query("get Car VehicleController2017.currentSpeed").asNumber(), 0.5) << "the car drives itself";
+    game.act("key tap Space");   // a key no drive uses
+    game.act("seconds 20");
+    EXPECT_LT(game.query("get Car VehicleController2017.currentSpeed").asNumber(), 0.1)
+        << "the drive let go of the controls and the car rolled to a stop";
+    EXPECT_EQ(game.query("get-pref int Level1").asNumber(), 0) << "the car did not drive on into the bay";
+}
+
 TEST(ShowMe, AParkWithoutHelpShowsOnTheLevelCard) {
     test::GameSession game;
     game.act("set-pref int CurrentLevel 0");

@@ -35,6 +35,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "planner/median.hpp"
 
 namespace {
 
@@ -103,6 +104,7 @@ bool drives(const MapEntry& entry, const fs::path& assets, const planner::CarPos
         if (!planned || !planned->plan.found) return false;
         levelplay::DriverSettings settings;
         settings.holdAtEnd = entry.challenge;
+        settings.replan = true;
         levelplay::WaypointDriver driver(host.runtime(), levelplay::legsOf(planned->plan, !entry.challenge), settings,
                                          planned->level.watch);
         for (int frame = 0; frame < kFrameLimit && driver.outcome() == levelplay::DriveOutcome::Driving; ++frame) {
@@ -114,12 +116,6 @@ bool drives(const MapEntry& entry, const fs::path& assets, const planner::CarPos
     }
     fs::remove_all(data);
     return parked;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -178,7 +174,7 @@ int main(int argc, char** argv) {
         allDriven += driven;
         const auto pct = [n](int k) { return n ? 100.0 * k / n : 0.0; };
         fmt::print("| {} | {} | {:.0f} % | {} | {:.1f} | {:.1f} |\n", name, n, pct(planned),
-                   drive ? fmt::format("{:.0f} %", pct(driven)) : std::string("-"), median(times),
+                   drive ? fmt::format("{:.0f} %", pct(driven)) : std::string("-"), planner::medianOf(times),
                    times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()));
     }
     const auto pct = [allStarts](int k) { return allStarts ? 100.0 * k / allStarts : 0.0; };

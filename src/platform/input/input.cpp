@@ -18,6 +18,15 @@ float moveTowards(float value, float target, float maxStep) {
 // The larger magnitude wins, as when several devices feed one axis.
 float stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
 
+// A control going down: what a person does to take the controls.
+bool isPress(const InputEvent& e) {
+    if (const auto* k = std::get_if<KeyEvent>(&e)) return k->down;
+    if (const auto* m = std::get_if<MouseButtonEvent>(&e)) return m->down;
+    if (const auto* p = std::get_if<PointerEvent>(&e)) return p->phase == PointerPhase::Down;
+    if (const auto* b = std::get_if<PadButtonEvent>(&e)) return b->down;
+    return false;
+}
+
 constexpr std::string_view kMouseX = "Mouse X";
 constexpr std::string_view kMouseY = "Mouse Y";
 constexpr std::string_view kScrollWheel = "Mouse ScrollWheel";
@@ -79,10 +88,11 @@ void Input::beginFrame(Runtime& runtime) {
         t.deltaPosition = glm::vec2(0.0f);
     }
 
-    std::vector<InputEvent> events;
+    std::vector<PendingEvent> events;
     events.swap(pending_);
-    for (const InputEvent& e : events) {
+    for (const auto& [e, origin] : events) {
         if (recorder_) recorder_(e);
+        if (origin == EventOrigin::Player && isPress(e)) ++playerPresses_;
         std::visit([this](const auto& event) { apply(event); }, e);
     }
     updateAxes(runtime.time().unscaledDeltaTime);
@@ -307,17 +317,17 @@ glm::vec3 Input::acceleration() const {
 
 // ---------------------------------------------------------------- source side
 
-void Input::feed(const InputEvent& event) {
+void Input::feed(const InputEvent& event, EventOrigin origin) {
     if (const auto* p = std::get_if<PointerEvent>(&event); p && p->pointerId == 0) stagedMousePosition_ = p->position;
-    pending_.push_back(event);
+    pending_.push_back({event, origin});
 }
 
-void Input::setKeyState(Key key, bool down) { feed(KeyEvent{key, down}); }
+void Input::setKeyState(Key key, bool down, EventOrigin origin) { feed(KeyEvent{key, down}, origin); }
 
-Result<void> Input::setKeyState(std::string_view name, bool down) {
+Result<void> Input::setKeyState(std::string_view name, bool down, EventOrigin origin) {
     const auto key = keyFromName(name);
     if (!key) return Error{fmt::format("unknown key \"{}\" (keys are named A..Z, 0..9, Escape, Space, Return, Up, Down, Left, Right, LeftShift, F1, ...)", name)};
-    setKeyState(*key, down);
+    setKeyState(*key, down, origin);
     return {};
 }
 
@@ -330,7 +340,7 @@ void Input::setMousePosition(glm::vec2 position) { feed(PointerEvent{PointerPhas
 
 void Input::addScroll(glm::vec2 notches) { feed(ScrollEvent{notches}); }
 
-void Input::queuePointer(const PointerEvent& event) { feed(event); }
+void Input::queuePointer(const PointerEvent& event, EventOrigin origin) { feed(event, origin); }
 
 std::optional<int> Input::queueTouch(PointerPhase phase, std::int64_t deviceFinger, glm::vec2 position) {
     auto known = stagedFingers_.find(deviceFinger);

@@ -47,6 +47,10 @@ namespace bayline::input {
 
 inline constexpr int kMouseButtonCount = 3;   // 0 primary (left), 1 right, 2 middle
 
+// Who wrote an event: a person (the window, the console, a replay) or the game driving
+// the car by itself through the same controls, whose own presses are no sign of a player.
+enum class EventOrigin { Player, SelfDrive };
+
 struct PadAxisBinding {
     GamepadAxis axis = GamepadAxis::LeftX;
     float scale = 1.0f;   // -1 turns a trigger into the negative half of an axis
@@ -164,19 +168,24 @@ public:
     // finger that is not down are dropped.
     [[nodiscard]] const std::vector<PointerEvent>& pointerEvents() const { return framePointerEvents_; }
 
+    // How many presses (a key, a mouse button, a finger, a pad button going down) a
+    // person has made since the service began, counted as they take effect.
+    [[nodiscard]] std::uint64_t playerPresses() const { return playerPresses_; }
+
     // ---------------------------------------------------------------- source side
-    // Every setter below writes one event; feed() takes any event (replays).
-    void feed(const InputEvent& event);
-    void setKeyState(Key key, bool down);
+    // Every setter below writes one event, a person's unless told; feed() takes any event
+    // (replays).
+    void feed(const InputEvent& event, EventOrigin origin = EventOrigin::Player);
+    void setKeyState(Key key, bool down, EventOrigin origin = EventOrigin::Player);
     // By name, for the console and scripts: "unknown key" names the key when it is none.
-    Result<void> setKeyState(std::string_view keyName, bool down);
+    Result<void> setKeyState(std::string_view keyName, bool down, EventOrigin origin = EventOrigin::Player);
     // Button 0 (primary) becomes a pointer event of pointer 0 at the mouse position.
     void setMouseButton(int button, bool down);
     // A Move of pointer 0 (a drag while the primary button is down, else a hover).
     void setMousePosition(glm::vec2 screenPosition);
     void addScroll(glm::vec2 notches);
     // A pointer event with its id chosen by the caller (console, tests).
-    void queuePointer(const PointerEvent& event);
+    void queuePointer(const PointerEvent& event, EventOrigin origin = EventOrigin::Player);
     // A finger of a touch device, known by the device's own finger number: it gets the
     // lowest pointer id not in use (the first finger 0), kept until it lifts. Returns that
     // id, or nullopt for a move or lift of a finger that is not down (nothing is written).
@@ -214,7 +223,12 @@ private:
     void reportUnknown(std::string_view kind, std::string_view name) const;
 
     InputSettings settings_;
-    std::vector<InputEvent> pending_;
+    struct PendingEvent {
+        InputEvent event;
+        EventOrigin origin = EventOrigin::Player;
+    };
+    std::vector<PendingEvent> pending_;
+    std::uint64_t playerPresses_ = 0;
     Recorder recorder_;
     // What sources have written so far, ahead of the applied state: needed to turn a
     // primary-button change into a pointer event at the right position, and to give a

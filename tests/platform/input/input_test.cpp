@@ -49,6 +49,27 @@ TEST_F(InputTest, APressAndReleaseBetweenFramesShowsBothEdges) {
     EXPECT_FALSE(input.getKey(Key::Escape));
 }
 
+// The self-drive's own presses act on the controls but are not counted as the player's,
+// and only presses count: a release, a drag or a stick is no sign of a player taking over.
+TEST_F(InputTest, OnlyThePlayersOwnPressesCount) {
+    input.setKeyState(Key::Up, true, EventOrigin::SelfDrive);
+    input.queuePointer({PointerPhase::Down, 3, {10.0f, 10.0f}, PointerSource::Touch}, EventOrigin::SelfDrive);
+    frame();
+    EXPECT_TRUE(input.getKey(Key::Up));
+    EXPECT_EQ(input.playerPresses(), 0u);
+    input.setKeyState(Key::Left, false);
+    input.queuePointer({PointerPhase::Move, 3, {20.0f, 10.0f}, PointerSource::Touch});
+    input.setGamepadAxis(GamepadAxis::LeftX, 0.8f);
+    frame();
+    EXPECT_EQ(input.playerPresses(), 0u);
+    input.setKeyState(Key::Down, true);
+    input.setMouseButton(1, true);
+    input.queuePointer({PointerPhase::Down, 4, {30.0f, 10.0f}, PointerSource::Touch});
+    input.setGamepadButton(GamepadButton::A, true);
+    frame();
+    EXPECT_EQ(input.playerPresses(), 4u);
+}
+
 TEST_F(InputTest, KeysByName) {
     ASSERT_TRUE(input.setKeyState("Space", true));
     ASSERT_TRUE(input.setKeyState("0", true));

@@ -80,7 +80,6 @@ void registerGarageComponents(Registry& registry) {
         .field("orbit", &Showroom::orbit)
         .field("garageCamera", &Showroom::garageCamera)
         .field("paintEditor", &Showroom::paintEditor)
-        .field("view", &Showroom::view)
         .field("partsPanel", &Showroom::partsPanel)
         .field("hideWhileOpen", &Showroom::hideWhileOpen)
         .op("Open", &Showroom::Open)

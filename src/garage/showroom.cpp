@@ -11,8 +11,13 @@ namespace bayline::garage {
 
 void Showroom::start() { driveWithOrbit(isOpen()); }
 
+GameObject* Showroom::view() const {
+    const VehicleSelect* browser = vehicleSelect.get();
+    return browser ? browser->customizeMenu.get() : nullptr;
+}
+
 bool Showroom::isOpen() const {
-    const GameObject* shown = view.get();
+    const GameObject* shown = view();
     return shown && shown->activeInHierarchy();
 }
 
@@ -34,7 +39,7 @@ void Showroom::Open() {
 void Showroom::Close() {
     if (effects::RuntimeEdit* editor = paintEditor.get())
         if (GameObject* panel = editor->Canvas.get(); panel && panel->activeSelf()) editor->Settings();
-    setActive(view, false);
+    if (GameObject* shown = view()) shown->setActive(false);
     setActive(partsPanel, false);
     for (const auto& corner : hideWhileOpen) setActive(corner, true);
     if (VehicleSelect* browser = vehicleSelect.get()) {

@@ -27,7 +27,6 @@ public:
     Ref<cameras::MyCamera> orbit;
     Ref<cameras::GarageCamera> garageCamera;
     Ref<effects::RuntimeEdit> paintEditor;
-    Ref<GameObject> view;   // the customise view's controls, the car browser's customizeMenu
     Ref<GameObject> partsPanel;                 // shown while the view is open
     std::vector<Ref<GameObject>> hideWhileOpen;   // the garage's own corners, back while closed
 
@@ -39,6 +38,8 @@ public:
 
 private:
     void driveWithOrbit(bool orbiting);
+    // The customise view's controls: the car browser's customizeMenu, which opening shows.
+    [[nodiscard]] GameObject* view() const;
 };
 
 }  // namespace bayline::garage

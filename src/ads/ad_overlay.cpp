@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "i18n/labels.hpp"
 #include "platform/ads/local_ad_services.hpp"
 #include "platform/core/field_codec.hpp"
 #include "platform/core/game_object.hpp"
@@ -51,6 +52,12 @@ void AdOverlay::showFullScreen(const FullScreenAd& ad, std::function<void()> clo
     if (!showing) showNext();
 }
 
+void AdOverlay::showPromotionText(ui::Text* label, const AdPromotion& promo) {
+    if (!label) return;
+    label->text = promo.text;
+    if (!promo.TextId.empty()) i18n::setLabel(label, promo.TextId);
+}
+
 const AdPromotion* AdOverlay::nextPromotion() {
     if (promotions.empty()) return nullptr;
     return &promotions[nextPromotion_++ % promotions.size()];
@@ -63,9 +70,11 @@ void AdOverlay::showNext() {
     closed_ = std::move(request.closed);
     if (const AdPromotion* promo = nextPromotion()) {
         if (ui::Image* p = picture.get()) p->sprite = promo->picture;
-        if (ui::Text* c = caption.get()) c->text = promo->text;
+        showPromotionText(caption.get(), *promo);
     }
-    if (ui::Text* s = sponsor.get()) s->text = adLabel + " \u00b7 " + EnumNames<AdVendor>::entries[static_cast<std::size_t>(request.ad.vendor)].second;
+    if (ui::Text* s = sponsor.get())
+        i18n::setUntranslated(s, i18n::text(runtime(), "AD", adLabel) + " \u00b7 " +
+                                     EnumNames<AdVendor>::entries[static_cast<std::size_t>(request.ad.vendor)].second);
     const float delay = request.ad.format == AdFormat::RewardedVideo ? rewardedCloseDelay : closeDelay;
     closableAt_ = runtime().time().unscaledTime + delay;
     showing = true;
@@ -95,7 +104,7 @@ void AdOverlay::showBanner(int id, const BannerPlacement& placement) {
         slot.reset(made.value());
         if (const AdPromotion* promo = nextPromotion()) {
             if (auto* p = slot->findChild("Picture")) if (auto* img = p->getComponent<ui::Image>()) img->sprite = promo->picture;
-            if (auto* c = slot->findChild("Caption")) if (auto* txt = c->getComponent<ui::Text>()) txt->text = promo->text;
+            if (auto* c = slot->findChild("Caption")) showPromotionText(c->getComponent<ui::Text>(), *promo);
         }
     }
     auto* rect = slot->getComponent<ui::RectTransform>();

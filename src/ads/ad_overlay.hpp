@@ -28,10 +28,11 @@ namespace bayline::ads {
 
 struct AdPromotion {
     std::string picture;   // texture asset
-    std::string text;
+    std::string text;      // English, shown while the language table lacks TextId
+    std::string TextId;    // the language table's key for the text
 
     static void describeFields(FieldListOf<AdPromotion> auto& f) {
-        f.field("picture", &AdPromotion::picture).field("text", &AdPromotion::text);
+        f.field("picture", &AdPromotion::picture).field("text", &AdPromotion::text).field("TextId", &AdPromotion::TextId);
     }
 };
 
@@ -46,7 +47,7 @@ public:
     Ref<ui::Text> countdown;
     float closeDelay = 5.0f;            // real seconds before an interstitial can be closed
     float rewardedCloseDelay = 10.0f;   // and a rewarded video
-    std::string adLabel = "Ad";         // before the service's name on the sponsor line
+    std::string adLabel = "Ad";         // before the service's name on the sponsor line (table key "AD")
     std::vector<AdPromotion> promotions;
     std::string bannerTemplate = "AdBanner";
     Ref<GameObject> banners;   // the banners' parent, drawn under the full-screen ad
@@ -74,6 +75,7 @@ private:
     };
     void showNext();
     [[nodiscard]] const AdPromotion* nextPromotion();
+    static void showPromotionText(ui::Text* label, const AdPromotion& promo);
     [[nodiscard]] bool closable() const;
     // While a full-screen ad shows, the game's own reads of keys, pads and tilt see nothing.
     void holdInput(bool held);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "challenge/clock_text.hpp"
+#include "i18n/labels.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
@@ -134,14 +135,14 @@ void ParkingManager::pass() {
     if (CollisionCount >= 0 && CollisionCount < 4) {
         const Row& row = rows[CollisionCount];
         prefs.setInt(state::keys::Coins, prefs.getInt(state::keys::Coins) + row.award);
-        setText(FinishScoreText, "Awarded Coins : " + std::to_string(row.award));
+        i18n::setLabel(FinishScoreText, "AWARDED_COINS", {std::to_string(row.award)});
         if (row.picture) setActive(*row.picture, true);
         if (row.stars > 0) prefs.setInt(state::keys::star(level), row.stars);
         playOnOwnSource(*row.sound);
         updateBestTime(level);
         prefs.setInt(state::keys::LevelXp, prefs.getInt(state::keys::LevelXp) + row.award);
-        setText(bestTime, ReadBestTime());
-        setText(currentTime, ReadCurrentTIme());
+        i18n::setLabel(bestTime, "BEST_TIME", {bestTimeValue()});
+        i18n::setLabel(currentTime, "CURRENT_TIME", {paddedTime(minutes, seconds)});
         freezeCar();
     }
     prefs.setInt(state::keys::TotalPassed, prefs.getInt(state::keys::TotalPassed) + 1);
@@ -165,9 +166,13 @@ void ParkingManager::updateBestTime(int level) {
 }
 
 std::string ParkingManager::ReadBestTime() const {
+    return "Best Time : " + bestTimeValue();
+}
+
+std::string ParkingManager::bestTimeValue() const {
     const PrefStore& prefs = const_cast<ParkingManager*>(this)->runtime().prefs();
     const int level = prefs.getInt(state::keys::LevelId);
-    return "Best Time : " + paddedTime(prefs.getFloat(state::keys::minutes(level)), prefs.getFloat(state::keys::seconds(level)));
+    return paddedTime(prefs.getFloat(state::keys::minutes(level)), prefs.getFloat(state::keys::seconds(level)));
 }
 
 std::string ParkingManager::ReadCurrentTIme() const { return "CurrentTime : " + paddedTime(minutes, seconds); }

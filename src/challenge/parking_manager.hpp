@@ -74,6 +74,7 @@ public:
     void TimeDown();
     void TimeFailed();
     [[nodiscard]] std::string ReadBestTime() const;
+    [[nodiscard]] std::string bestTimeValue() const;   // the stored best time, "00:00"
     [[nodiscard]] std::string ReadCurrentTIme() const;
     Sequence CheckTimeToFinisheD();
 

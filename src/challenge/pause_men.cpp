@@ -1,5 +1,6 @@
 #include "challenge/pause_men.hpp"
 
+#include "i18n/labels.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -59,7 +60,7 @@ void PauseMen::Retry() {
 void PauseMen::Exit() {
     if (ui::Text* label = LoadingText.get()) {
         label->gameObject().setActive(true);
-        label->text = "Please Wait...";
+        i18n::setLabel(label, "PLEASE_WAIT");
     }
     runtime().time().timeScale = 1.0f;
     (void)runtime().loadScene(garageName);

@@ -1,6 +1,7 @@
 #include "challenge/success.hpp"
 
 #include "challenge/parking_manager.hpp"
+#include "i18n/labels.hpp"
 #include "menus/level_loader.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -23,7 +24,7 @@ void Success::ActiveHelper() {
 }
 
 void Success::showLoading() {
-    if (ui::Text* label = LoadingTXT.get()) label->text = "Loading...";
+    i18n::setLabel(LoadingTXT, "LOADING_DOTS");
 }
 
 void Success::Continue() {

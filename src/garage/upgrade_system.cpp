@@ -5,6 +5,7 @@
 #include "garage/object_switches.hpp"
 #include "garage/t_money.hpp"
 #include "garage/vehicle_select.hpp"
+#include "i18n/labels.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -42,9 +43,11 @@ void UpgradeSystem::showTexts(const Line& line) {
         text->text = std::to_string(line.level) + " /" + std::to_string(maxUpgradeLevel);
     if (ui::Text* text = line.priceText.get()) {
         const auto step = static_cast<std::size_t>(line.level);
-        text->text = line.level >= maxUpgradeLevel || step >= line.price.size()
-                         ? std::string(kUpgradeCompletedText)
-                         : std::to_string(line.price[step]) + " $";
+        if (line.level >= maxUpgradeLevel || step >= line.price.size()) {
+            i18n::setLabel(text, kUpgradeCompletedKey);
+        } else {
+            i18n::setUntranslated(text, std::to_string(line.price[step]) + " $");
+        }
     }
 }
 

@@ -23,7 +23,7 @@ namespace bayline::garage {
 
 class T_Money;
 
-inline constexpr const char* kUpgradeCompletedText = "Completed";   // a line at its top level
+inline constexpr const char* kUpgradeCompletedKey = "UPGRADE_COMPLETED";   // a line at its top level
 
 class UpgradeSystem final : public Component {
 public:

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/ad_requests.hpp"
+#include "i18n/labels.hpp"
 #include "levelplay/getter.hpp"
 #include "levelplay/on_colision.hpp"
 #include "levelplay/scene_indices.hpp"
@@ -24,6 +25,11 @@ bool isActive(const Ref<GameObject>& o) { return o && o->activeSelf(); }
 std::string LevelManager::levelLabel(int levelIndex) {
     const int n = levelIndex + 1;
     return n <= 8 ? fmt::format("Level 0{}", n) : fmt::format("Level {}", n);
+}
+
+std::string LevelManager::levelNumber(int levelIndex) {
+    const int n = levelIndex + 1;
+    return n <= 8 ? fmt::format("0{}", n) : fmt::format("{}", n);
 }
 
 std::vector<std::string> LevelManager::checkLimits() const {
@@ -63,7 +69,7 @@ void LevelManager::start() {
         rig->transform().setRotation(level.CameraStartAngle->transform().rotation());
         rig->transform().setPosition(level.CameraStartAngle->transform().position());
     }
-    if (ui::Text* label = Level.get()) label->text = levelLabel(Currentlevel);
+    i18n::setLabel(Level, "LEVEL_TITLE", {levelNumber(Currentlevel)});
     if (audio::AudioSource* music = MianSound.get()) {
         music->setVolume(prefs.getFloat(state::keys::Volume));
         if (prefs.getInt(state::keys::Sound) == 0) music->stop();

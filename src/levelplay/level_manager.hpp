@@ -54,6 +54,8 @@ public:
 
     // The label of level index n: "Level 0" + (n+1) up to the eighth level, then "Level " + (n+1).
     [[nodiscard]] static std::string levelLabel(int levelIndex);
+    // The number in it ("05", "10"): the language table's LEVEL_TITLE shows it.
+    [[nodiscard]] static std::string levelNumber(int levelIndex);
     // The problems a level scene's data has (used by the scene loader).
     [[nodiscard]] std::vector<std::string> checkLimits() const;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/ad_requests.hpp"
+#include "i18n/labels.hpp"
 #include "levelplay/getter.hpp"
 #include "levelplay/level_index.hpp"
 #include "levelplay/level_end.hpp"
@@ -133,7 +134,7 @@ Sequence OnColision::failure() {
     if (LevelEnd* bay = LevelEnd::instance.get()) setActive(bay->Controls, false);
     auto panel = [] { return Getter::instance ? Getter::instance->information : Ref<GameObject>(); };
     if (GameObject* info = panel().get()) {
-        if (auto* text = info->getComponentInChildren<ui::Text>(true)) text->text = "Level Failed";
+        i18n::setLabel(info->getComponentInChildren<ui::Text>(true), "LEVEL_FAILED");
     }
     co_await wait(kFailMessageSeconds);
     setActive(panel(), true);

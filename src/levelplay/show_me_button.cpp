@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "i18n/labels.hpp"
 #include "levelplay/plan_in_play.hpp"
 #include "levelplay/show_me.hpp"
 #include "platform/core/game_object.hpp"
@@ -101,7 +102,7 @@ void ShowMeButton::clear() {
 
 void ShowMeButton::setLabel(const std::string& text) {
     if (GameObject* o = label.get()) {
-        if (auto* t = o->getComponent<ui::Text>()) t->text = text;
+        i18n::setLabel(o->getComponent<ui::Text>(), text);
     }
 }
 

@@ -3,7 +3,7 @@
 // where the car stands and draws the path on the ground: an arrow every few metres
 // pointing the way the car goes, forward and reverse stretches in two colours. The second
 // press lets the car drive that plan by itself (ShowMePilot); the arrows go. The label
-// reads `showText` before the first press and `driveText` while a path is drawn, both
+// reads (the language table's text named by) `showText` before the first press and `driveText` while a path is drawn, both
 // scene data. Where no path leads nothing is drawn and the label stays. Once the level is
 // passed or failed (or the park button shows) the button and its arrows go.
 #include <memory>

@@ -5,6 +5,7 @@
 //     "description": "...", "difficulty": 1, "obstacles": 0, "movingObstacles": 0,
 //     "checkpoints": 0, "reverseLegs": 0, ...}]}
 // The bay's place frames the preview (preview_framing.hpp); the lot is ignored.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,5 +71,9 @@ struct CarouselLevels {
 
 // The short line of what a level asks for ("Reverse in  •  3 checkpoints").
 [[nodiscard]] std::string levelDetails(const CarouselLevel& level);
+// The same in another language: words(key, English text, values) gives each piece.
+using DetailWords = std::function<std::string(const std::string& key, const std::string& english,
+                                              const std::vector<std::string>& values)>;
+[[nodiscard]] std::string levelDetails(const CarouselLevel& level, const DetailWords& words);
 
 }  // namespace bayline::menus

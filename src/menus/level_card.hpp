@@ -25,8 +25,13 @@ public:
     std::string unaidedText;
 
     void awake() override;
+    void update() override;   // the details again after a language change
 
     static constexpr int kHardest = 10;
+
+private:
+    void showDetails();
+    std::string detailsLanguage_;   // the table the details were composed in
 };
 
 }  // namespace bayline::menus

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/ad_requests.hpp"
+#include "i18n/labels.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -31,6 +32,11 @@ std::string onLevelSelection::levelLabel(int levelIndex) {
     return levelIndex < 9 ? fmt::format("LEVEL 0{}", shown) : fmt::format("LEVEL {}", shown);
 }
 
+std::string onLevelSelection::levelNumber(int levelIndex) {
+    const int shown = levelIndex + 1;
+    return levelIndex < 9 ? fmt::format("0{}", shown) : fmt::format("{}", shown);
+}
+
 std::vector<std::string> onLevelSelection::checkLimits() const {
     std::vector<std::string> problems;
     auto perLevel = [&](const char* name, std::size_t size) {
@@ -51,7 +57,7 @@ void onLevelSelection::start() {
     // An edited save, or "next level" taken on the last level, can hold any index.
     CurrentLevel = state::readStoredIndex(prefs, keys::CurrentLevel, kLevelCount);
     showLevel(true);
-    if (ui::Text* label = levelText.get()) label->text = levelLabel(CurrentLevel);
+    i18n::setLabel(levelText, "LEVEL_LABEL", {levelNumber(CurrentLevel)});
     prefs.setInt(keys::level(0), state::kOn);   // the first level is always open
     LevelCheck();
     // The car shows the paint the level will use, from the first frame.
@@ -84,7 +90,7 @@ void onLevelSelection::step(int by) {
     // Position only: the car keeps facing the way the scene set it.
     if (GameObject* spot = entry(carPositions, CurrentLevel); spot && car)
         car->transform().setPosition(spot->transform().position());
-    if (ui::Text* label = levelText.get()) label->text = levelLabel(CurrentLevel);
+    i18n::setLabel(levelText, "LEVEL_LABEL", {levelNumber(CurrentLevel)});
 }
 
 void onLevelSelection::showLevel(bool shown) {

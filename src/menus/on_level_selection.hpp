@@ -52,6 +52,8 @@ public:
     static constexpr int kLevelCount = 50;
     // "LEVEL 0" + (i+1) below index 9, then "LEVEL " + (i+1).
     [[nodiscard]] static std::string levelLabel(int levelIndex);
+    // The number in it ("05", "10"): the language table's LEVEL_LABEL shows it.
+    [[nodiscard]] static std::string levelNumber(int levelIndex);
     // Every per-level list needs an entry for each level the carousel can show.
     [[nodiscard]] std::vector<std::string> checkLimits() const;
 

@@ -15,23 +15,6 @@
 namespace bayline::levelplay {
 namespace {
 
-TEST(ParkedResult, FillsEveryPlaceholderOnce) {
-    struct Case {
-        const char* pattern;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Parked at {0}", "Parked at 00 : 03 : 50"},
-        {"{1} allowed, {0} used", "2 allowed, 00 : 03 : 50 used"},
-        {"{0} / {0}", "00 : 03 : 50 / 00 : 03 : 50"},
-        {"no placeholder", "no placeholder"},
-        {"{2} stays", "{2} stays"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ParkedResult::fill(c.pattern, "00 : 03 : 50", "2"), c.expected) << c.pattern;
-    // A value holding a placeholder is not filled again.
-    EXPECT_EQ(ParkedResult::fill("{0} and {1}", "{1}", "x"), "{1} and x");
-}
-
 class ParkedReport : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/i18n_module.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -62,6 +63,7 @@ std::vector<app::ModuleInstaller> drivingModules() {
             garage::registerCustomiseComponents(rt.registry());   // the car carries its parts, paint and plates
             registerVehicleEffectsComponents(rt.registry());
             registerDrivingInputComponents(rt.registry());
+            i18n::registerI18nComponents(rt.registry());   // the controls' labels follow the language
         },
     };
 }

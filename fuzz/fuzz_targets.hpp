@@ -28,6 +28,7 @@ int wavClip(const std::uint8_t* data, std::size_t size);          // sounds/*.wa
 int imageFile(const std::uint8_t* data, std::size_t size);        // textures, number plates (PNG, JPEG)
 int modelFile(const std::uint8_t* data, std::size_t size);        // models/*.obj
 int recording(const std::uint8_t* data, std::size_t size);        // --replay FILE
+int languageTable(const std::uint8_t* data, std::size_t size);    // assets/I18n/*.txt
 
 struct NamedTarget {
     std::string_view name;   // as in targets.txt and the program's name, NAME_fuzz
@@ -38,6 +39,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"carousel", carouselData},   {"store", savedState},          {"animation", animationClip},
     {"material", materialFile},   {"render_texture", renderTexture}, {"wav", wavClip},
     {"image", imageFile},         {"model", modelFile},           {"recording", recording},
+    {"language_table", languageTable},
 };
 
 // The store target's input: a database file and the WAL beside it, as

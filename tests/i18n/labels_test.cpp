@@ -45,7 +45,7 @@ TEST_F(Labels, ThePickerStoresTheChosenLanguageAndEveryLabelFollows) {
     EXPECT_EQ(game.query("get-pref string lang").asString(), "en") << "the list's own choice is stored once the picker runs";
 
     game.act(std::string("call ") + kPicker + " Dropdown.setValue 2");   // "German"
-    game.act("frames 1");
+    game.act("frames 2");   // the frame that stores the choice, and the next
     EXPECT_EQ(game.query("get-pref string lang").asString(), "de");
     EXPECT_EQ(text("Canvas/LanguagePanel/Window/Title"), shipped("de", "LANGUAGE"));
     EXPECT_EQ(text("Canvas/LanguagePanel/Window/Choice/Label"), shipped("de", "LANGUAGE_2"));

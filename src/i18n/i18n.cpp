@@ -74,9 +74,10 @@ I18n::Cached& I18n::table(const std::string& code) {
 }
 
 void I18n::refreshChangedFiles() {
-    const long frame = runtime_.time().frameCount;
-    if (frame == lastCheckedFrame_) return;
-    lastCheckedFrame_ = frame;
+    // A look at the files costs system calls; an edited table shows within a second.
+    const double now = runtime_.time().unscaledTime;
+    if (lastChecked_ >= 0.0 && now - lastChecked_ < kFileCheckSeconds && now >= lastChecked_) return;
+    lastChecked_ = now;
     for (auto it = cache_.begin(); it != cache_.end();) {
         const auto file = fileOf(it->first);
         std::error_code ec;

@@ -5,7 +5,7 @@
 //
 // Reading a table costs a parse, and every translating label asks for the stored
 // language's table every frame, so each language's table is parsed once and kept; it is
-// read again only when its file changes (looked at once a frame at most).
+// read again only when its file changes (looked at once a second).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -73,14 +73,15 @@ private:
         bool exists = false;
     };
     [[nodiscard]] std::filesystem::path fileOf(std::string_view code) const;
-    // Re-reads the cached tables whose files changed, once a frame at most.
+    // Forgets the cached tables whose files changed, once a second at most.
     void refreshChangedFiles();
     Cached& table(const std::string& code);
 
     Runtime& runtime_;
     std::map<std::string, Cached> cache_;
     std::string current_;
-    long lastCheckedFrame_ = -1;
+    static constexpr double kFileCheckSeconds = 1.0;
+    double lastChecked_ = -1.0;   // unscaled time of the last look at the files
     long parses_ = 0;
     std::set<std::string> reportedMissing_;
     Ref<I18nTextTranslator> obj_;

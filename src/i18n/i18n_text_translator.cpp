@@ -24,7 +24,11 @@ void I18nTextTranslator::translate() {
     }
     const std::string* text = table.find(TextId);
     if (!text) return;   // the label keeps its text; the table stays as it is
-    label->text = Args.empty() ? *text : fillPlaceholders(*text, Args);
+    if (Args.empty()) {
+        if (label->text != *text) label->text = *text;
+    } else {
+        label->text = fillPlaceholders(*text, Args);
+    }
     table.loadStoredLanguage();
 }
 

@@ -72,6 +72,9 @@ TEST_F(GameTable, ALanguageIsParsedOnceUntilItsFileChanges) {
     write("de", "PLAY=Los geht's\n");   // a designer edits the table while the game runs
     runtime.frame(1.0f / 60.0f);
     table().LoadLanguage("de");
+    EXPECT_EQ(table().parses(), parsed) << "the files are looked at once a second";
+    for (int frame = 0; frame < 70; ++frame) runtime.frame(1.0f / 60.0f);
+    table().LoadLanguage("de");
     EXPECT_EQ(play(), "Los geht's");
     EXPECT_EQ(table().parses(), parsed + 1);
 }

@@ -1,5 +1,7 @@
 // Characters the label's font lacks: drawn by the fallback fonts, shaped by their script,
-// Han in the shown language's forms, and wrapped where a line of CJK text may break.
+// Han in the shown language's forms, and wrapped where a line of CJK text may break. The
+// CJK texts here use what the CJK faces always hold (kana, CJK punctuation, full-width forms
+// and 直), whatever the language tables they were cut for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,8 +60,8 @@ TEST_F(TextFallback, EveryScriptOfTheTablesDrawsAndOnlyUnshippedCharactersAreMis
         {"Größe Çağ İyi ışık Жми газ", false, U""},
         {"स्तर 5 पूरा किया", false, U""},
         {"स्तर 5 पूरा किया", true, U""},
-        {"レベル 5 設定。", false, U""},
-        {"设置：车库", true, U""},
+        {"レベル 5 です。", false, U""},
+        {"直「ＯＫ」", true, U""},
         {"OK 한국 \U00010348 한", false, U"한국\U00010348"},
     };
     for (const Case& c : cases) {
@@ -111,7 +113,7 @@ TEST_F(TextFallback, TheLanguageChoosesTheHanFormsAndEveryChangeOfOrderIsNew) {
 }
 
 TEST_F(TextFallback, CjkTextWithoutSpacesWrapsBetweenCharactersNeverBeforeClosingPunctuation) {
-    const std::string sentence = "車を駐車スペースに停めてください。他の車にぶつからないように。";
+    const std::string sentence = "くるまをスペースにとめてください。ほかのくるまにぶつからないように。";
     const TextLayout one = layout(sentence, style());
     ASSERT_EQ(one.lines.size(), 1u);
     const int wrap = one.size.x / 3;

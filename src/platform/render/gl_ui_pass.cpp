@@ -30,11 +30,6 @@ std::string styleKey(const TextStyle& style, int generation) {
                        style.wrapWidth, static_cast<int>(style.align), generation);
 }
 
-TextAlign alignOf(int anchor) {
-    const int column = anchor % 3;
-    return column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Centre : TextAlign::Right;
-}
-
 // Rounded corners in canvas units: buttons are clearly rounded, long thin bars (slider
 // tracks and fills) are pills, other plain panels softly rounded.
 float cornerRadius(const ui::Image& image, glm::vec2 size) {
@@ -309,7 +304,7 @@ void Backend::drawImmediateLabels(glm::ivec2 screen) {
         style.font = label.style.font;
         style.pixelSize = label.style.fontSize > 0 ? label.style.fontSize : kDefaultGuiFontSize;
         const int anchor = static_cast<int>(label.style.alignment);
-        style.align = alignOf(anchor);
+        style.align = alignOf(label.style.alignment);
         style.wrapWidth = std::max(1, static_cast<int>(label.rect.width));
         // GUI rectangles count from the top left; the screen from the bottom left.
         const glm::vec2 rectMin(label.rect.x, static_cast<float>(screen.y) - label.rect.y - label.rect.height);

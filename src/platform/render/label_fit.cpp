@@ -11,12 +11,12 @@
 
 namespace bayline::render {
 
-namespace {
-
 TextAlign alignOf(ui::TextAnchor anchor) {
     const int column = static_cast<int>(anchor) % 3;
     return column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Centre : TextAlign::Right;
 }
+
+namespace {
 
 bool overflows(const TextLayout& l, const LabelBox& box) {
     // Half a pixel of slack, as the drawing allows before it cuts lines.

@@ -18,6 +18,7 @@ class Runtime;
 namespace bayline::ui {
 class Text;
 struct RectLayout;
+enum class TextAnchor;
 }  // namespace bayline::ui
 
 namespace bayline::render {
@@ -38,6 +39,8 @@ struct LabelBox {
 
 inline constexpr float kSmallestLabelScale = 0.5f;   // of the label's own size
 
+// The line alignment of a text anchor: its column.
+[[nodiscard]] TextAlign alignOf(ui::TextAnchor anchor);
 // The label's style at its own size (fontSize times the canvas scale), as drawn.
 [[nodiscard]] TextStyle labelStyle(const ui::Text& text, const ui::RectLayout& layout);
 [[nodiscard]] LabelBox labelBox(const ui::Text& text, const ui::RectLayout& layout);

@@ -32,7 +32,7 @@ _bayline_web_library(SQLite::SQLite3 INCLUDES "${_web_include}" LIBRARIES sqlite
 _bayline_web_library(PkgConfig::BULLET INCLUDES "${_web_include}/bullet"
                      LIBRARIES BulletDynamics BulletCollision LinearMath)
 _bayline_web_library(PkgConfig::SDL2 INCLUDES "${_web_include}/SDL2" LIBRARIES SDL2)
-_bayline_web_library(PkgConfig::SDL2_TTF INCLUDES "${_web_include}/SDL2" LIBRARIES SDL2_ttf freetype)
+_bayline_web_library(PkgConfig::SDL2_TTF INCLUDES "${_web_include}/SDL2" LIBRARIES SDL2_ttf harfbuzz freetype)
 _bayline_web_library(PkgConfig::STB INCLUDES "${_web_include}" LIBRARIES stb)
 _bayline_web_library(PkgConfig::OPENAL LINK_OPTIONS "-lopenal")
 # WebGL 2 only: the renderer needs OpenGL ES 3.0.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the game links (Bullet, SQLite, FreeType, SDL2, SDL2_ttf, fmt, stb)
+# Builds the libraries the game links (Bullet, SQLite, FreeType, HarfBuzz, SDL2, SDL2_ttf, fmt, stb)
 # for the browser with emscripten, from Debian's own source packages.
 #
 #   web/deps.sh DIR      sources, builds and the install prefix DIR/prefix
@@ -177,12 +177,25 @@ build_sdl2() {
   cp "$source"/include/*.h "$prefix/include/SDL2/"
 }
 
-# SDL_ttf is one file on FreeType; no HarfBuzz (the game shapes no complex script yet).
+# HarfBuzz from its one-file build (src/harfbuzz.cc) on FreeType, without threads (the page
+# has one): SDL_ttf shapes with it, as on the desktop, so Devanagari draws the same.
+build_harfbuzz() {
+  local source=$1 out="$build_root/harfbuzz"
+  rm -rf "$out"
+  mkdir -p "$out" "$prefix/include/harfbuzz"
+  em++ $cflags -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHB_NO_MT \
+    -I"$prefix/include/freetype2" -c "$source/src/harfbuzz.cc" -o "$out/harfbuzz.o"
+  rm -f "$prefix/lib/libharfbuzz.a"
+  emar rcs "$prefix/lib/libharfbuzz.a" "$out/harfbuzz.o"
+  cp "$source"/src/hb.h "$source"/src/hb-*.h "$prefix/include/harfbuzz/"
+}
+
+# SDL_ttf is one file on FreeType, shaping with HarfBuzz.
 build_sdl2_ttf() {
   local source=$1 out="$build_root/sdl2_ttf"
   rm -rf "$out"
-  compile_sources "$source" "$out" "$cflags -DTTF_USE_HARFBUZZ=0 -I$prefix/include/SDL2 -I$prefix/include/freetype2" \
-    SDL_ttf.c
+  compile_sources "$source" "$out" \
+    "$cflags -DTTF_USE_HARFBUZZ=1 -I$prefix/include/SDL2 -I$prefix/include/freetype2 -I$prefix/include/harfbuzz" SDL_ttf.c
   rm -f "$prefix/lib/libSDL2_ttf.a"
   emar rcs "$prefix/lib/libSDL2_ttf.a" "$out"/*.o
   cp "$source/SDL_ttf.h" "$prefix/include/SDL2/"
@@ -222,7 +235,8 @@ library bullet bullet
 library sqlite sqlite3
 library freetype freetype
 library sdl2 libsdl2
-library sdl2_ttf libsdl2-ttf freetype sdl2
+library harfbuzz harfbuzz freetype
+library sdl2_ttf libsdl2-ttf freetype harfbuzz sdl2
 library fmt fmtlib
 library stb libstb
 

@@ -259,6 +259,7 @@ struct TextTexture {
     glm::ivec2 size{0};
     int lineHeight = 0;
     int lines = 0;
+    int top = 0;   // pixels above the first line (fallback glyphs taller than the font)
     long lastUsed = 0;
 };
 
@@ -377,6 +378,7 @@ private:
     std::unordered_map<const RenderTexture*, RenderTextureTarget> renderTargets_;
     std::map<std::string, std::shared_ptr<render::Texture>> sprites_;   // null: failed, reported
     std::unordered_map<std::string, TextTexture> texts_;
+    std::unordered_map<std::string, int> labelSizes_;   // a label's drawn pixel size, by text, style and box
 
     Target screen_;                 // offscreen frame when multisampled, scaled or post-processed
     FrameInUse inUse_;

@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/gl_backend.hpp"
+#include "platform/render/label_fit.hpp"
 #include "platform/render/text_raster.hpp"
 #include "platform/render/texture.hpp"
 #include "platform/ui/graphic.hpp"
@@ -21,10 +22,12 @@ namespace bayline::render::gl {
 namespace {
 
 constexpr int kDefaultGuiFontSize = 14;   // pixels, for labels that name no size
+constexpr std::size_t kMaxLabelSizes = 4096;   // fitted sizes kept before the cache starts again
 
-TextAlign alignOf(int anchor) {
-    const int column = anchor % 3;
-    return column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Centre : TextAlign::Right;
+// Everything of a style that changes the drawn text, and the fallback order it drew with.
+std::string styleKey(const TextStyle& style, int generation) {
+    return fmt::format("{}|{}|{}|{}|{}|{}|{}|{}\n", style.font, style.pixelSize, style.bold, style.italic, style.lineSpacing,
+                       style.wrapWidth, static_cast<int>(style.align), generation);
 }
 
 // Rounded corners in canvas units: buttons are clearly rounded, long thin bars (slider
@@ -205,8 +208,7 @@ void Backend::drawImage(const ui::Image& image, const ui::RectLayout& layout) {
 }
 
 TextTexture* Backend::textTexture(const std::string& text, const TextStyle& style) {
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}\n", style.font, style.pixelSize, style.bold, style.italic,
-                                  style.lineSpacing, style.wrapWidth, static_cast<int>(style.align));
+    std::string key = styleKey(style, text_.generation());
     key += text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -219,6 +221,7 @@ TextTexture* Backend::textTexture(const std::string& text, const TextStyle& styl
                 entry.size = {image.value().width, image.value().height};
                 entry.lineHeight = layout.value().lineHeight;
                 entry.lines = static_cast<int>(layout.value().lines.size());
+                entry.top = layout.value().top;
                 glBindTexture(GL_TEXTURE_2D, entry.texture.get());
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.size.x, entry.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -243,7 +246,7 @@ void Backend::drawTextBlock(const std::string& text, const TextStyle& style, int
     int shownPx = tt->size.y;
     if (truncate && tt->size.y * unitsPerPixel > rectSize.y + 0.5f && tt->lines > 1) {
         const int fit = std::max(1, static_cast<int>(std::floor(rectSize.y / unitsPerPixel / tt->lineHeight)));
-        shownPx = std::min(tt->size.y, fit * tt->lineHeight);
+        shownPx = std::min(tt->size.y, tt->top + fit * tt->lineHeight);
     }
     const glm::vec2 block(tt->size.x * unitsPerPixel, shownPx * unitsPerPixel);
     const int column = anchor % 3, row = anchor / 3;
@@ -276,17 +279,20 @@ void Backend::drawText(const ui::Text& text, const ui::RectLayout& layout) {
     const Color c = text.drawnColor();
     const ui::Rect& r = layout.localRect;
     if (text.text.empty() || c.a <= 0.0f || layout.scale <= 0.0f) return;
-    TextStyle style;
-    style.font = text.font;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * layout.scale)));
-    style.bold = text.fontStyle == ui::FontStyle::Bold || text.fontStyle == ui::FontStyle::BoldAndItalic;
-    style.italic = text.fontStyle == ui::FontStyle::Italic || text.fontStyle == ui::FontStyle::BoldAndItalic;
-    style.lineSpacing = text.lineSpacing;
-    const int anchor = static_cast<int>(text.alignment);
-    style.align = alignOf(anchor);
-    style.wrapWidth = text.horizontalOverflow == ui::HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(r.width * layout.scale)) : 0;
-    drawTextBlock(text.text, style, anchor, r.min(), r.size(), layout.screenFromLocal, 1.0f / layout.scale, {c.r, c.g, c.b, c.a},
-                  text.verticalOverflow == ui::VerticalWrapMode::Truncate);
+    TextStyle style = labelStyle(text, layout);
+    const LabelBox box = labelBox(text, layout);
+    // Fitting lays the text out at several sizes: done once per text, style and box.
+    std::string key = fmt::format("{}{}|{}|{}|{}", styleKey(style, text_.generation()), box.pixels.x, box.pixels.y, box.wraps,
+                                  box.truncates);
+    key += text.text;
+    auto it = labelSizes_.find(key);
+    if (it == labelSizes_.end()) {
+        if (labelSizes_.size() > kMaxLabelSizes) labelSizes_.clear();
+        it = labelSizes_.emplace(std::move(key), fitLabel(text_, text.text, style, box).pixelSize).first;
+    }
+    style.pixelSize = it->second;
+    drawTextBlock(text.text, style, static_cast<int>(text.alignment), r.min(), r.size(), layout.screenFromLocal, 1.0f / layout.scale,
+                  {c.r, c.g, c.b, c.a}, box.truncates);
 }
 
 void Backend::drawImmediateLabels(glm::ivec2 screen) {
@@ -298,7 +304,7 @@ void Backend::drawImmediateLabels(glm::ivec2 screen) {
         style.font = label.style.font;
         style.pixelSize = label.style.fontSize > 0 ? label.style.fontSize : kDefaultGuiFontSize;
         const int anchor = static_cast<int>(label.style.alignment);
-        style.align = alignOf(anchor);
+        style.align = alignOf(label.style.alignment);
         style.wrapWidth = std::max(1, static_cast<int>(label.rect.width));
         // GUI rectangles count from the top left; the screen from the bottom left.
         const glm::vec2 rectMin(label.rect.x, static_cast<float>(screen.y) - label.rect.y - label.rect.height);

@@ -5,6 +5,11 @@
 //
 // A font that is missing or unreadable is reported once, naming the file, and the default
 // font (DejaVuSans) stands in; bold uses NAME-Bold.ttf when the font ships one.
+//
+// A character the label's font lacks is drawn by the first font of the fallback chain that
+// has it (Devanagari, then the Japanese and Chinese CJK faces in the order the language
+// asks for): a line is cut into runs of one font each, measured and drawn side by side.
+// Each fallback face shapes with its own script (Devanagari vowel signs and conjuncts).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +42,8 @@ struct TextLayout {
     std::vector<int> widths;   // pixels, per line
     int lineHeight = 0;        // pixels from one line's top to the next's
     glm::ivec2 size{0};        // the whole block in pixels
+    int top = 0;               // pixels above the first line for fallback glyphs taller than the font
+    bool brokeWord = false;    // a word wider than the wrap width was cut between letters
 };
 
 class TextRasterizer {
@@ -56,15 +63,34 @@ public:
     // The block's size in pixels; zero when no font opens.
     [[nodiscard]] glm::ivec2 measure(std::string_view utf8, const TextStyle& style);
 
+    // The language shown, as an ISO 639-1 code: "ja" draws Han characters in their Japanese
+    // forms (the Japanese face before the Chinese one), any other code in the Simplified
+    // Chinese forms. Call it whenever the shown language changes.
+    void setLanguage(std::string_view isoCode);
+    [[nodiscard]] const std::string& language() const { return language_; }
+    // Changes whenever the fallback order does: caches of drawn text key on it.
+    [[nodiscard]] int generation() const { return generation_; }
+    // The characters of utf8 that neither the style's font nor any fallback draws, each
+    // once, in order of first appearance (line breaks and tabs are not characters here).
+    [[nodiscard]] std::vector<char32_t> missingGlyphs(std::string_view utf8, const TextStyle& style);
+
 private:
     struct Font;
+    struct Run;
     Font* font(const TextStyle& style);
     Font* open(const std::filesystem::path& file, int pixelSize);
+    Font* fallback(std::size_t index, const TextStyle& style);
+    std::vector<Run> runsOf(std::string_view line, Font* primary, const TextStyle& style);
+    int widthOf(std::string_view line, Font* primary, const TextStyle& style);
+    void wrapParagraph(std::string_view paragraph, Font* primary, const TextStyle& style, TextLayout& out);
 
     std::filesystem::path folder_;
     bool ready_ = false;
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
     std::set<std::string> reported_;
+    std::string language_;
+    std::vector<std::size_t> fallbackOrder_;   // indices into the fallback faces
+    int generation_ = 0;
 };
 
 }  // namespace bayline::render

@@ -11,6 +11,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/device/device.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/text_raster.hpp"
 
 namespace bayline::i18n {
 
@@ -31,6 +33,18 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 41> kSystemC
 
 bool isTableCode(std::string_view code) {
     return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
+}
+
+// The ISO 639-1 code of a table's language, for the text drawing (Han characters are drawn
+// in their Japanese forms for "jp", in their Chinese ones otherwise).
+std::string_view isoCodeOf(std::string_view tableCode) {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kIso{{
+        {"en", "en"}, {"hi", "hi"}, {"de", "de"}, {"fe", "fr"}, {"It", "it"},
+        {"ci", "zh"}, {"re", "ru"}, {"tr", "tr"}, {"jp", "ja"},
+    }};
+    for (const auto& [table, iso] : kIso)
+        if (table == tableCode) return iso;
+    return "en";
 }
 
 }  // namespace
@@ -110,6 +124,7 @@ void I18n::LoadLanguage(const std::string& l) {
     Fields = chosen.entries;
     current_ = code;
     reportedMissing_.clear();
+    if (auto* renderer = runtime_.service<render::Renderer>()) renderer->text().setLanguage(isoCodeOf(code));
 }
 
 void I18n::loadStoredLanguage() { LoadLanguage(runtime_.prefs().getString(kLanguageKey)); }

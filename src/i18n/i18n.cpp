@@ -35,8 +35,9 @@ bool isTableCode(std::string_view code) {
     return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
 }
 
-// The ISO 639-1 code of a table's language, for the text drawing (Han characters are drawn
-// in their Japanese forms for "jp", in their Chinese ones otherwise).
+
+}  // namespace
+
 std::string_view isoCodeOf(std::string_view tableCode) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kIso{{
         {"en", "en"}, {"hi", "hi"}, {"de", "de"}, {"fe", "fr"}, {"It", "it"},
@@ -46,8 +47,6 @@ std::string_view isoCodeOf(std::string_view tableCode) {
         if (table == tableCode) return iso;
     return "en";
 }
-
-}  // namespace
 
 I18n::I18n(Runtime& runtime) : runtime_(runtime) {}
 

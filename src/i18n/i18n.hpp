@@ -30,6 +30,10 @@ inline constexpr std::array<std::string_view, 9> kLanguageCodes{"en", "hi", "de"
 inline constexpr std::string_view kEnglish = "en";
 inline constexpr std::string_view kLanguageKey = "lang";   // string, the chosen table's code
 
+// The ISO 639-1 code of a table's language ("jp" -> "ja", "ci" -> "zh", "fe" -> "fr"), for
+// the text drawing, which draws Han characters in their Japanese forms for "ja".
+[[nodiscard]] std::string_view isoCodeOf(std::string_view tableCode);
+
 class I18n final : public Service {
 public:
     explicit I18n(Runtime& runtime);

@@ -3,8 +3,8 @@
 // table's language uses) has a glyph for it, regular or bold. Exits 1 when any is missing,
 // so CI fails until the fonts are made again from the tables (tools/fonts/make_fonts.py).
 //   font_coverage ASSET_DIR [--fonts FONT_DIR]
-// Tables are ASSET_DIR/I18n/*.txt (lines KEY=Text, # comments, \n for a line break); only
-// texts are checked, not keys or comments. No table folder at all is not an error.
+// Tables are ASSET_DIR/I18n/*.txt, read as the game reads them; only texts are checked,
+// not keys or comments. No table folder at all is not an error.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,19 +16,13 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
+#include "i18n/language_table.hpp"
 #include "platform/render/text_raster.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The language whose Han forms a table's labels draw in: the tables' own codes differ from
-// the ISO codes for Japanese and Chinese.
-std::string isoLanguageOf(const std::string& tableCode) {
-    static const std::map<std::string, std::string> isoOf = {{"jp", "ja"}, {"ci", "zh"}};
-    const auto it = isoOf.find(tableCode);
-    return it != isoOf.end() ? it->second : tableCode;
-}
 
 std::string utf8Of(char32_t cp) {
     std::string out;
@@ -42,33 +36,40 @@ std::string utf8Of(char32_t cp) {
     return out;
 }
 
-// Missing characters of one table, each reported once, at its first line.
+// Missing characters of one table, read as the game reads it, each reported once.
 int checkTable(const fs::path& table, const std::string& shownName, bayline::render::TextRasterizer& text) {
     std::ifstream in(table, std::ios::binary);
     if (!in) {
         std::cerr << shownName << ": cannot be read\n";
         return 1;
     }
-    text.setLanguage(isoLanguageOf(table.stem().string()));
-    std::vector<char32_t> reported;
-    std::string line;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    const bayline::i18n::LanguageTable parsed = bayline::i18n::parseLanguageTable(contents.str());
+    if (parsed.error) std::cerr << shownName << ": " << *parsed.error << "\n";
+    text.setLanguage(bayline::i18n::isoCodeOf(table.stem().string()));
+    // Where each key stands, for the report.
+    std::map<std::string, int> lineOf;
+    std::istringstream lines(contents.str());
     int number = 0;
-    while (std::getline(in, line)) {
+    for (std::string line; std::getline(lines, line);) {
         ++number;
         const std::size_t eq = line.find('=');
-        if (line.starts_with("#") || eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
+        if (eq != std::string::npos && !line.starts_with("#")) lineOf.emplace(line.substr(0, eq), number);
+    }
+    std::vector<char32_t> reported;
+    for (const auto& [key, value] : parsed.entries) {
         for (bool bold : {false, true}) {
             bayline::render::TextStyle style;
             style.bold = bold;
-            for (char32_t cp : text.missingGlyphs(line.substr(eq + 1), style)) {
+            for (char32_t cp : text.missingGlyphs(value, style)) {
                 if (std::find(reported.begin(), reported.end(), cp) != reported.end()) continue;
                 reported.push_back(cp);
-                std::cout << fmt::format("{}:{} {}: U+{:04X} {}\n", shownName, number, key, static_cast<std::uint32_t>(cp), utf8Of(cp));
+                std::cout << fmt::format("{}:{} {}: U+{:04X} {}\n", shownName, lineOf[key], key, static_cast<std::uint32_t>(cp), utf8Of(cp));
             }
         }
     }
-    return static_cast<int>(reported.size());
+    return static_cast<int>(reported.size()) + (parsed.error ? 1 : 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "i18n/i18n_text_translator.hpp"
+#include "i18n/language_selector.hpp"
 #include "i18n/tables_support.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -54,6 +55,15 @@ TEST_F(Labels, ThePickerStoresTheChosenLanguageAndEveryLabelFollows) {
     game.act("frames 1");
     EXPECT_EQ(text(kPlay), shipped("de", "PLAY"));
     EXPECT_EQ(text("Canvas/MainPanel/Garage/Label"), shipped("de", "GARAGE_2"));
+}
+
+TEST(LanguagePicker, FindsTheCodeByTheOptionsText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "en"}, {"Hindi", "hi"},   {"German", "de"},  {"French", "fe"}, {"Italian", "It"},
+        {"Chinese", "ci"}, {"Russian", "re"}, {"Turkish", "tr"}, {"Japanese", "jp"},
+        {"german", ""},    {"Deutsch", ""},   {"", ""},          {"en", ""},
+    };
+    for (const auto& [option, code] : cases) EXPECT_EQ(languageSelector::codeOfOption(option), code) << option;
 }
 
 TEST_F(Labels, ThePickerShowsTheStoredLanguageWhenItStarts) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 #include <fmt/format.h>
@@ -256,7 +255,6 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
-    if (std::getenv("BAYLINE_DRIVER_TRACE")) fmt::print(stderr, "S leg {}/{} s {:.2f} of {:.2f} target {:.2f} corner {:.2f} pts {}\n", leg_, legs_.size(), s, total, targetSpeed(remaining, leg, lastLeg), cornerSpeed(s), path_.size());
     hands_->steer(legSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
     wanted = trafficSpeed(s, car.forwardSpeed, wanted);
@@ -398,22 +396,27 @@ float WaypointDriver::trafficSpeed(float s, float speed, float wanted) {
     for (auto* mover : runtime_.findObjectsOfType<stoponcolision>()) {
         const GameObject* o = &mover->gameObject();
         const glm::vec2 at = ground(o->transform().position());
+        // Its lane runs the way it last moved: it turns round on the spot at each end.
         glm::vec2 velocity(0.0f);
+        glm::vec2 lane = ground(o->transform().forward());
+        lane = glm::length(lane) > 1e-4f ? glm::normalize(lane) : glm::vec2(0.0f, 1.0f);
         for (const auto& last : moverSeen_)
-            if (last.object == o) velocity = (at - last.position) / dt;
-        seen.push_back({o, at});
-        glm::vec2 axis = ground(o->transform().forward());
-        axis = glm::length(axis) > 1e-4f ? glm::normalize(axis) : glm::vec2(0.0f, 1.0f);
-        movers.push_back({at, velocity, axis, glm::length(velocity) <= kStandingMover});
+            if (last.object == o) {
+                velocity = (at - last.position) / dt;
+                lane = last.laneDirection;
+            }
+        const bool standing = glm::length(velocity) <= kStandingMover;
+        if (!standing) lane = glm::normalize(velocity);
+        seen.push_back({o, at, lane});
+        movers.push_back({at, velocity, lane, standing});
     }
     moverSeen_ = std::move(seen);
     if (movers.empty()) return wanted;
 
     auto moverAt = [](const Predicted& m, float t) {
-        planner::Box box{m.at + m.velocity * t, m.axis, kMoverHalfLength, kMoverHalfWidth};
-        if (m.standing) box.halfLength += kStillMoverRange;
-        else box.axis = glm::normalize(m.velocity);
-        return box;
+        // Standing, it may be turning round: its body sweeps the circle of its half diagonal.
+        if (m.standing) return planner::Box{m.at, m.axis, kMoverHalfLength + kStillMoverRange, std::hypot(kMoverHalfLength, kMoverHalfWidth)};
+        return planner::Box{m.at + m.velocity * t, m.axis, kMoverHalfLength, kMoverHalfWidth};
     };
     // The car's body with its axle (the path's point) at `along`.
     auto carAt = [this](float along) {
@@ -451,7 +454,6 @@ void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
     const bool reverse = legs_[leg_].reverse();
     const float v = reverse ? -car.forwardSpeed : car.forwardSpeed;
     learnThrottle(v);
-    if (std::getenv("BAYLINE_DRIVER_TRACE")) fmt::print(stderr, "T {:.3f} v {:.2f} want {:.2f} thr {} acc {:.2f}\n", runtime_.time().unscaledTime, v, wanted, hands_->throttleHeld(), throttleAccel_);
     if (wanted <= 0.01f || v < -kRollingBackwards) {
         hands_->throttle(false);
         hands_->brake(true);

@@ -165,7 +165,8 @@ private:
     int allowanceAtStart_ = -1;
     struct SeenMover {
         const GameObject* object = nullptr;
-        glm::vec2 position{0.0f};   // last frame's, for its velocity
+        glm::vec2 position{0.0f};        // last frame's, for its velocity
+        glm::vec2 laneDirection{0.0f};   // the way it last moved
     };
     std::vector<SeenMover> moverSeen_;
     std::unique_ptr<DriverHands> hands_;   // chosen by the level's input kind once the car is there

@@ -26,6 +26,7 @@ namespace {
 constexpr float kDegPerRad = 57.29577951308232f;
 constexpr float kOverspeedBrake = 0.8f;    // m/s above the wanted speed before braking (a held brake bites hard)
 constexpr float kBrakeMargin = 0.4f;       // m/s above the top of the throttle's swing before braking
+constexpr float kSwingBelow = 0.75f;     // share of a shortest push's swing the speed may fall below the wanted one
 constexpr float kLeastThrottleAccel = 0.5f;   // m/s² bounds of one frame's sample of the throttle's pull
 constexpr float kMostThrottleAccel = 10.0f;
 constexpr float kThrottleLearnRate = 0.1f;    // share of each sample taken into the estimate
@@ -469,7 +470,7 @@ void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
     if (hands_->throttleHeld())
         hands_->throttle(v + throttleAccel_ * hands_->throttleCarrySeconds() < wanted);
     else
-        hands_->throttle(v < wanted - std::min(0.5f * swing, 0.5f * wanted));
+        hands_->throttle(v < wanted - std::min(kSwingBelow * swing, 0.5f * wanted));
 }
 
 // How fast the throttle, fully pushed, gains speed on this car: learned from the frames

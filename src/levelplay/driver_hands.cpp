@@ -111,6 +111,18 @@ public:
     void directionControl(bool down) override { held_.want(kR, down); }
     bool directionControlHeld() const override { return held_.held(kR); }
     bool throttleHeld() const override { return held_.held(kUp); }
+    float throttleCarrySeconds() const override {
+        if (!held_.held(kUp)) return 0.0f;
+        const auto hold = static_cast<float>(held_.heldFor(kUp, now(runtime_)));
+        const auto* input = inputOf(runtime_);
+        const input::AxisSettings axis;   // the "Vertical" axis's rates
+        const float atRelease = std::min((input ? input->getAxis("Vertical") : 1.0f) + axis.sensitivity * hold, 1.0f);
+        return hold + std::max(atRelease, 0.0f) / axis.gravity;
+    }
+    float shortestPushSeconds() const override {
+        const input::AxisSettings axis;
+        return kMinHoldSeconds + std::min(axis.sensitivity * kMinHoldSeconds, 1.0f) / axis.gravity;
+    }
 
 private:
     enum Control { kUp, kDown, kLeft, kRight, kR, kCount };
@@ -157,6 +169,10 @@ public:
     void directionControl(bool down) override { held_.want(kReverse, down); }
     bool directionControlHeld() const override { return held_.held(kReverse); }
     bool throttleHeld() const override { return held_.held(kAccelerate); }
+    float throttleCarrySeconds() const override {
+        return held_.held(kAccelerate) ? static_cast<float>(held_.heldFor(kAccelerate, now(runtime_))) : 0.0f;
+    }
+    float shortestPushSeconds() const override { return kMinHoldSeconds; }
     void releaseAll() override {
         HandsBase::releaseAll();
         if (wheelFinger_.down()) wheelFinger_.lift(runtime_);
@@ -207,6 +223,11 @@ HeldControls::HeldControls(int count, Actuate actuate) : states_(static_cast<std
 void HeldControls::want(int control, bool down) { states_.at(static_cast<std::size_t>(control)).wanted = down; }
 
 bool HeldControls::held(int control) const { return states_.at(static_cast<std::size_t>(control)).actual; }
+
+double HeldControls::heldFor(int control, double now) const {
+    const State& s = states_.at(static_cast<std::size_t>(control));
+    return std::max(0.0, s.lastChange + kMinHoldSeconds + kHoldSlack - now);
+}
 
 void HeldControls::apply(double now) {
     for (std::size_t i = 0; i < states_.size(); ++i) {

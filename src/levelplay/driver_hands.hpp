@@ -41,6 +41,8 @@ public:
 
     void want(int control, bool down);
     [[nodiscard]] bool held(int control) const;
+    // Seconds from `now` before the control may change state again; 0 when it may now.
+    [[nodiscard]] double heldFor(int control, double now) const;
     // Applies the wanted states that may change at time `now` (seconds); called once a frame.
     void apply(double now);
     // Lets go of everything at once (the run is over).
@@ -70,6 +72,11 @@ public:
     virtual void directionControl(bool down) = 0;
     [[nodiscard]] virtual bool directionControlHeld() const = 0;
     [[nodiscard]] virtual bool throttleHeld() const = 0;
+    // Seconds the car's throttle still pushes if it is let go as soon as the hold allows:
+    // the hold left, and at the keyboard the "Vertical" axis falling back to 0.
+    [[nodiscard]] virtual float throttleCarrySeconds() const = 0;
+    // Seconds the throttle pushes at the least, for a press let go as soon as the hold allows.
+    [[nodiscard]] virtual float shortestPushSeconds() const = 0;
     // Presses an on-screen button with a finger and lets go when the hold allows.
     virtual void pressButton(const GameObject& button) = 0;
     // Once a frame, after the wants of the frame.

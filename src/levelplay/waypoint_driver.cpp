@@ -14,6 +14,7 @@
 #include "levelplay/towed_trailer.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
+#include "planner/obstacles.hpp"
 #include "platform/input/input.hpp"
 #include "vehicle/car_dimensions.hpp"
 #include "vehicle/input_system.hpp"
@@ -23,16 +24,24 @@ namespace bayline::levelplay {
 namespace {
 
 constexpr float kDegPerRad = 57.29577951308232f;
-constexpr float kThrottleCarry = 1.3f;     // m/s a fully pressed throttle still adds once let go
-constexpr float kOverspeedBrake = 1.0f;    // m/s above the wanted speed before braking (a held brake bites hard)
+constexpr float kOverspeedBrake = 0.8f;    // m/s above the wanted speed before braking (a held brake bites hard)
+constexpr float kBrakeMargin = 0.4f;       // m/s above the top of the throttle's swing before braking
+constexpr float kSwingBelow = 0.75f;     // share of a shortest push's swing the speed may fall below the wanted one
+constexpr float kLeastThrottleAccel = 0.5f;   // m/s² bounds of one frame's sample of the throttle's pull
+constexpr float kMostThrottleAccel = 10.0f;
+constexpr float kThrottleLearnRate = 0.1f;    // share of each sample taken into the estimate
 constexpr float kRollingBackwards = 0.3f;  // m/s the wrong way that calls for the brake
 constexpr float kOvershoot = 1.5f;         // metres past the last waypoint before giving up
 constexpr double kShiftSeconds = 3.0;       // allowed for the direction to change
 constexpr float kMoverHalfLength = 2.1f;   // a moving obstacle car's body
 constexpr float kMoverHalfWidth = 0.9f;
-constexpr float kTrafficLookAhead = 25.0f; // metres of path checked for moving cars' lanes
-constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may still swing out
-constexpr float kWaitShort = 1.5f;         // metres short of a moving car's lane where the car waits
+constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may set off either way
+constexpr float kStandingMover = 0.2f;     // m/s below which a moving car counts as standing
+constexpr float kTrafficHorizon = 4.0f;    // seconds ahead the car and the moving cars are foreseen
+constexpr float kTrafficStep = 0.1f;
+constexpr float kGoSpeed = 1.2f;           // m/s at least that the car, going on, is foreseen at
+constexpr float kStandingClearance = 0.3f; // metres a waiting car must keep from a moving car's way
+constexpr float kWaitShort = 0.5f;         // metres short of the meeting place where the car waits
 constexpr float kBendStep = 1.5f;           // metres between the path samples that measure a bend
 constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car
 constexpr float kSteerLead = 0.3f;          // metres ahead of the front axle whose bend it steers for
@@ -249,7 +258,7 @@ void WaypointDriver::drive(const CarState& car) {
 
     hands_->steer(legSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
-    wanted = trafficSpeed(s, wanted);
+    wanted = trafficSpeed(s, car.forwardSpeed, wanted);
     holdSpeed(car, wanted);
 }
 
@@ -348,8 +357,11 @@ float WaypointDriver::maxSteerDeg() const {
     return controller && controller->maxSteer > 0.0f ? controller->maxSteer : 43.0f;
 }
 
+// Over a metre of path about `s`, never before the path's start: there a chord from a point
+// before it would read the first stretch backwards, a bend of 180 degrees.
 glm::vec2 WaypointDriver::pathDirection(float s) const {
-    const glm::vec2 d = pointAt(s + 0.5f) - pointAt(std::max(s - 0.5f, 0.0f));
+    const float from = std::max(s - 0.5f, 0.0f);
+    const glm::vec2 d = pointAt(std::max(s + 0.5f, from + 1.0f)) - pointAt(from);
     return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2(0.0f, 1.0f);
 }
 
@@ -367,79 +379,112 @@ float WaypointDriver::targetSpeed(float remaining, const SolutionLeg& leg, bool 
     return std::min(cruise, planned);
 }
 
-// Moving obstacle cars shuttle along straight lanes. Where the path ahead crosses one's
-// lane, the car goes only if it can be across before that car arrives, or once that car
-// has passed; otherwise it stops short of the lane. Returns the speed that allows.
-float WaypointDriver::trafficSpeed(float s, float wanted) {
+// Moving obstacle cars, each seen frame by frame (where it is and how fast it goes). The
+// car's body going on along the path at about its speed is checked, a few seconds ahead,
+// against each moving car's body going on as it moves; one standing still (turning at the
+// end of its lane) may set off either way along its length. Where they would meet, the
+// car stops short of that place and waits, unless it would be hit standing where it is:
+// then it goes on, as a driver never waits in a moving car's way. Returns the speed that
+// allows.
+float WaypointDriver::trafficSpeed(float s, float speed, float wanted) {
     const float dt = std::max(runtime_.time().deltaTime, 1e-4f);
+    struct Predicted {
+        glm::vec2 at, velocity, axis;
+        bool standing;
+    };
     std::vector<SeenMover> seen;
-    float allowed = wanted;
+    std::vector<Predicted> movers;
     for (auto* mover : runtime_.findObjectsOfType<stoponcolision>()) {
         const GameObject* o = &mover->gameObject();
         const glm::vec2 at = ground(o->transform().position());
         // Its lane runs the way it last moved: it turns round on the spot at each end.
         glm::vec2 velocity(0.0f);
-        glm::vec2 laneDir = ground(o->transform().forward());
-        laneDir = glm::length(laneDir) > 1e-4f ? glm::normalize(laneDir) : glm::vec2(0.0f, 1.0f);
+        glm::vec2 lane = ground(o->transform().forward());
+        lane = glm::length(lane) > 1e-4f ? glm::normalize(lane) : glm::vec2(0.0f, 1.0f);
         for (const auto& last : moverSeen_)
             if (last.object == o) {
                 velocity = (at - last.position) / dt;
-                laneDir = last.laneDirection;
+                lane = last.laneDirection;
             }
-        const float moverSpeed = glm::length(velocity);
-        if (moverSpeed > 0.2f) laneDir = velocity / moverSpeed;
-        seen.push_back({o, at, laneDir});
-        const glm::vec2 laneSide(laneDir.y, -laneDir.x);
-
-        // Where the car's path is inside the lane's band (the car may lie any way round in it).
-        const float band = kMoverHalfWidth + carHalfLength_ + settings_.moverClearance;
-        float enter = -1.0f, leave = -1.0f;
-        glm::vec2 crossing(0.0f);
-        for (float at_s = s; at_s < s + kTrafficLookAhead; at_s += 0.25f) {
-            // The car's centre: the path may be an axle's, that far ahead of it on the way.
-            const glm::vec2 p = pointAt(std::max(at_s - std::abs(axleOffset_), 0.0f));
-            if (std::abs(glm::dot(p - at, laneSide)) < band) {
-                if (enter < 0.0f) {
-                    enter = at_s;
-                    crossing = p;
-                }
-                leave = at_s;
-            } else if (enter >= 0.0f) {
-                break;
-            }
-        }
-        if (enter < 0.0f) continue;                 // this lane is not on the way
-        const bool inside = enter <= s + 0.01f;
-        if (inside) continue;                       // never stop inside a lane: go on across
-        // The mover's distance to the crossing along its lane: positive while it comes closer.
-        const float ahead = glm::dot(crossing - at, laneDir);
-        const float reach = kMoverHalfLength + carHalfWidth_ + settings_.moverClearance;
-        const float carSpeed = std::max(wanted, 1.5f);
-        const float clearTime = (leave - s) / carSpeed + 1.0f;
-        bool safe;
-        if (moverSpeed <= 0.2f) safe = std::abs(ahead) > reach + kStillMoverRange;   // standing or turning
-        else if (ahead < -reach) safe = true;                                       // it has gone by
-        else safe = ahead > reach && (ahead - reach) / moverSpeed > clearTime;      // time to go first
-        if (!safe) {
-            const float room = enter - s - kWaitShort;
-            allowed = std::min(allowed, room > 0.0f ? std::sqrt(2.0f * settings_.braking * room) * 0.8f : 0.0f);
-        }
+        const bool standing = glm::length(velocity) <= kStandingMover;
+        if (!standing) lane = glm::normalize(velocity);
+        seen.push_back({o, at, lane});
+        movers.push_back({at, velocity, lane, standing});
     }
     moverSeen_ = std::move(seen);
-    return allowed;
+    if (movers.empty()) return wanted;
+
+    auto moverAt = [](const Predicted& m, float t) {
+        // Standing, it may be turning round: its body sweeps the circle of its half diagonal.
+        if (m.standing) return planner::Box{m.at, m.axis, kMoverHalfLength + kStillMoverRange, std::hypot(kMoverHalfLength, kMoverHalfWidth)};
+        return planner::Box{m.at + m.velocity * t, m.axis, kMoverHalfLength, kMoverHalfWidth};
+    };
+    // The car's body with its axle (the path's point) at `along`.
+    auto carAt = [this](float along) {
+        const glm::vec2 dir = pathDirection(along);
+        const glm::vec2 travel = legs_[leg_].reverse() ? -dir : dir;
+        return planner::Box{pointAt(along) - dir * std::abs(axleOffset_), travel, carHalfLength_, carHalfWidth_};
+    };
+    auto meets = [&](const planner::Box& car, float t, float clearance) {
+        return std::any_of(movers.begin(), movers.end(),
+                           [&](const Predicted& m) { return planner::boxesMeet(car, moverAt(m, t), clearance); });
+    };
+    const float goSpeed = std::max(std::abs(speed), kGoSpeed);
+    float meetAt = -1.0f;
+    for (float t = 0.0f; t <= kTrafficHorizon && meetAt < 0.0f; t += kTrafficStep) {
+        const float along = s + goSpeed * t;
+        if (along > along_.back() + kOvershoot) break;   // the leg ends before
+        if (meets(carAt(along), t, settings_.moverClearance)) meetAt = along;
+    }
+    if (meetAt < 0.0f) return wanted;
+    const planner::Box here = carAt(s);
+    for (float t = 0.0f; t <= kTrafficHorizon; t += kTrafficStep)
+        if (meets(here, t, kStandingClearance)) return wanted;   // waiting here is no safer: go on
+    const float room = meetAt - s - kWaitShort;
+    return std::min(wanted, room > 0.0f ? std::sqrt(2.0f * settings_.braking * room) * 0.8f : 0.0f);
 }
 
+// Held keys give no part throttle: the speed is kept in a band by pushes of the throttle
+// and coasting in between. A push lasts at least the shortest the hands allow, and the
+// car keeps gaining speed for as long as the throttle still pushes after it is let go, so
+// the throttle goes down once the speed has fallen half a shortest push below the wanted
+// speed and is let go as soon as what it still adds reaches the wanted speed: the speed
+// swings about the wanted speed rather than above it. The brake is for a real excess (the
+// wanted speed falls towards a stop faster than coasting slows the car).
 void WaypointDriver::holdSpeed(const CarState& car, float wanted) {
     const bool reverse = legs_[leg_].reverse();
     const float v = reverse ? -car.forwardSpeed : car.forwardSpeed;
+    learnThrottle(v);
     if (wanted <= 0.01f || v < -kRollingBackwards) {
         hands_->throttle(false);
         hands_->brake(true);
         return;
     }
-    const bool brake = v > wanted + kOverspeedBrake;
+    const float swing = throttleAccel_ * hands_->shortestPushSeconds();   // m/s a shortest push adds
+    const bool brake = v > wanted + std::max(kOverspeedBrake, 0.5f * swing + kBrakeMargin);
     hands_->brake(brake);
-    hands_->throttle(!brake && v + (hands_->throttleHeld() ? kThrottleCarry : 0.0f) < wanted);
+    if (brake) {
+        hands_->throttle(false);
+        return;
+    }
+    if (hands_->throttleHeld())
+        hands_->throttle(v + throttleAccel_ * hands_->throttleCarrySeconds() < wanted);
+    else
+        hands_->throttle(v < wanted - std::min(kSwingBelow * swing, 0.5f * wanted));
+}
+
+// How fast the throttle, fully pushed, gains speed on this car: learned from the frames
+// it pushes with the brake off, as a driver learns the car's pull.
+void WaypointDriver::learnThrottle(float v) {
+    const auto* controller = vehicle::VehicleController2017::instance.get();
+    const float dt = runtime_.time().deltaTime;
+    const bool pushing = controller && std::abs(controller->throttleInput) > 0.99f && !controller->handBrake;
+    if (pushing && pushedLastFrame_ && dt > 1e-4f) {
+        const float sample = std::clamp((v - lastSpeed_) / dt, kLeastThrottleAccel, kMostThrottleAccel);
+        throttleAccel_ += (sample - throttleAccel_) * kThrottleLearnRate;
+    }
+    pushedLastFrame_ = pushing;
+    lastSpeed_ = v;
 }
 
 bool WaypointDriver::replanFromCar() {

@@ -128,8 +128,9 @@ private:
     [[nodiscard]] glm::vec2 pathDirection(float distanceAlong) const;
     [[nodiscard]] float pathCurvature(float distanceAlong) const;
     [[nodiscard]] float targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const;
-    [[nodiscard]] float trafficSpeed(float distanceAlong, float wanted);
+    [[nodiscard]] float trafficSpeed(float distanceAlong, float speed, float wanted);
     void holdSpeed(const CarState& car, float wanted);
+    void learnThrottle(float speed);
     void finish(DriveOutcome outcome, std::string note = {});
     // Plans from the car as it stands; false (the old legs go on) when no plan was made.
     bool replanFromCar();
@@ -156,6 +157,9 @@ private:
     double settleStarted_ = -1.0;   // when the gear was right and the wheels began to turn, or -1
     bool replanAtStop_ = false;     // stopping because the car strayed: plan again once it stands
     int replans_ = 0;
+    float throttleAccel_ = 3.5f;   // m/s² the full throttle gains, learned as the car drives
+    float lastSpeed_ = 0.0f;
+    bool pushedLastFrame_ = false;
     bool parkPressed_ = false;
     int crashes_ = 0;
     int allowanceAtStart_ = -1;

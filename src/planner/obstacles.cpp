@@ -22,14 +22,18 @@ float reachAlong(const Box& b, glm::vec2 d) {
     return b.halfLength * std::abs(glm::dot(b.axis, d)) + b.halfWidth * std::abs(glm::dot(across(b), d));
 }
 
+}  // namespace
+
 // Separating-axis test of two rectangles, the first grown by `grow`.
-bool overlap(const Box& a, const Box& b, float grow) {
+bool boxesMeet(const Box& a, const Box& b, float grow) {
     const glm::vec2 gap = b.centre - a.centre;
     for (glm::vec2 axis : {a.axis, across(a), b.axis, across(b)}) {
         if (std::abs(glm::dot(gap, axis)) > reachAlong(a, axis) + grow + reachAlong(b, axis)) return false;
     }
     return true;
 }
+
+namespace {
 
 // Distance from a point to a rectangle (0 inside).
 float pointDistance(const Box& b, glm::vec2 p) {
@@ -48,7 +52,7 @@ float segmentPointDistance(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
 // Distance between two rectangles that do not overlap: the nearest pair is a corner of
 // one against an edge of the other.
 float boxDistance(const Box& a, const Box& b) {
-    if (overlap(a, b, 0.0f)) return 0.0f;
+    if (boxesMeet(a, b, 0.0f)) return 0.0f;
     float best = std::numeric_limits<float>::max();
     for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
         const auto edge = corners(to);
@@ -82,7 +86,7 @@ bool Obstacles::blocks(const Box& footprint, float margin) const {
         const glm::vec2 d = boxes_[i].centre - footprint.centre;
         const float r = reach + boxReach_[i];
         if (glm::dot(d, d) > r * r) continue;
-        if (overlap(footprint, boxes_[i], margin)) return true;
+        if (boxesMeet(footprint, boxes_[i], margin)) return true;
     }
     for (const Circle& c : circles_) {
         const glm::vec2 d = c.centre - footprint.centre;
@@ -94,7 +98,7 @@ bool Obstacles::blocks(const Box& footprint, float margin) const {
 }
 
 bool Obstacles::inLane(const Box& footprint) const {
-    return std::any_of(lanes_.begin(), lanes_.end(), [&](const Box& lane) { return overlap(footprint, lane, 0.0f); });
+    return std::any_of(lanes_.begin(), lanes_.end(), [&](const Box& lane) { return boxesMeet(footprint, lane, 0.0f); });
 }
 
 float Obstacles::clearance(const Box& footprint) const {

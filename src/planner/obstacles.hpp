@@ -25,6 +25,9 @@ struct Area {
     glm::vec2 max{50.0f};
 };
 
+// True when the rectangles, the first grown by `grow` on every side, overlap.
+[[nodiscard]] bool boxesMeet(const Box& a, const Box& b, float grow);
+
 // A wall or kerb from `from` to `to`, `thickness` across.
 [[nodiscard]] Box segmentBox(glm::vec2 from, glm::vec2 to, float thickness);
 

@@ -32,9 +32,9 @@ namespace {
 constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60 s
 
 // Levels (as numbered for the player) that still drive their authored solution: driving
-// their planned path meets a moving car (21, 30, 32, 44) or strays too far to mend by a new
-// plan (11, 34 and 37, each at one control kind).
-const std::set<int> kAuthoredLevels = {11, 21, 30, 32, 34, 37, 44};
+// their planned path meets a moving car (21 with the on-screen controls, 30 and 32) or
+// touches a parked car (37 at the keyboard).
+const std::set<int> kAuthoredLevels = {21, 30, 32, 37};
 
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
 // levels drive their authored route: the planner plans for the car alone.

@@ -43,6 +43,7 @@ TEST(ReplayFile, EveryEntryReadsBackAsWritten) {
     const std::vector<RecordedEntry> entries{
         FrameEntry{1.0f / 60.0f},
         InputEntry{input::KeyEvent{input::Key::R, true}},
+        InputEntry{input::KeyEvent{input::Key::Up, true}, input::EventOrigin::SelfDrive},   // not the player's press
         InputEntry{input::PointerEvent{input::PointerPhase::Move, 1, {640.3333f, 0.1f}, input::PointerSource::Touch}},
         InputEntry{input::PadAxisEvent{input::GamepadAxis::LeftX, -0.30000001f}},
         InputEntry{input::SensorEvent{}},
@@ -65,6 +66,8 @@ TEST(ReplayFile, EveryEntryReadsBackAsWritten) {
     EXPECT_EQ(headerLines(rec.header), headerLines(sampleHeader()));
     ASSERT_EQ(rec.entries.size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entryLine(rec.entries[i]), entryLine(entries[i])) << i;
+    EXPECT_EQ(std::get<InputEntry>(rec.entries[1]).origin, input::EventOrigin::Player);
+    EXPECT_EQ(std::get<InputEntry>(rec.entries[2]).origin, input::EventOrigin::SelfDrive);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<FrameEntry>(rec.entries[0]).dt), std::bit_cast<std::uint32_t>(1.0f / 60.0f));
     ASSERT_EQ(rec.stored.size(), std::size(tricky));
     for (std::size_t i = 0; i < std::size(tricky); ++i) {

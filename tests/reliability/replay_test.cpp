@@ -141,7 +141,7 @@ TEST(RecordReplay, ReportsAReplayThatEndsElsewhere) {
     TempDir dir;
     const fs::path recording = dir.path() / "demo.rec";
     ASSERT_EQ(runBayline({"--demo", "--headless", "--record", recording.string()}).status, 0);
-    writeText(recording, withoutLines(readText(recording), "input key Up down"));
+    writeText(recording, withoutLines(readText(recording), "input self-drive key Up down"));
     const ProgramRun replayed = runBayline({"--replay", recording.string()});
     EXPECT_EQ(replayed.status, 3) << replayed.err;
     EXPECT_NE(replayed.err.find("another end state than recorded"), std::string::npos) << replayed.err;

@@ -24,6 +24,7 @@
 
 #include "game_modules.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/on_colision.hpp"
 #include "levelplay/plan_in_play.hpp"
 #include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
@@ -113,6 +114,13 @@ bool drives(const MapEntry& entry, const fs::path& assets, const planner::CarPos
         }
         driver.releaseKeys();
         parked = driver.outcome() == levelplay::DriveOutcome::Parked && driver.crashes() == 0;
+        if (!parked) {   // why, on the error stream, to look into
+            int moverHits = 0;
+            for (const auto* mover : host.runtime().findObjectsOfType<levelplay::stoponcolision>()) moverHits += mover->count;
+            fmt::print(stderr, "{} from [{:.2f}, {:.2f}] heading {:.0f}: {}, {} collisions ({} with moving cars), {} new plans; {}\n",
+                       fs::path(entry.map.file).stem().string(), start.at.x, start.at.y, start.headingDeg,
+                       levelplay::outcomeName(driver.outcome()), driver.crashes(), moverHits, driver.replans(), driver.note());
+        }
     }
     fs::remove_all(data);
     return parked;

@@ -107,7 +107,9 @@ Result<void> Recorder::start(const fs::path& file, GameHost& host, const std::op
         state->write(storedLine(key, value));
     });
     runtime.setPrefs(s->journal.get());
-    if (input) input->setRecorder([state](const input::InputEvent& e) { state->pendingInput.push_back(entryLine(InputEntry{e})); });
+    if (input) input->setRecorder([state](const input::InputEvent& e, input::EventOrigin origin) {
+            state->pendingInput.push_back(entryLine(InputEntry{e, origin}));
+        });
     if (device) device->setClockOverride(clockAt(s->clockStartUs, runtime.time().unscaledTime));
     s->host = &host;
     host.setRecorder(this);
@@ -269,7 +271,7 @@ int runReplay(const Options& options, const std::vector<ModuleInstaller>& module
             if (device) device->setClockOverride(clockAt(rec.header.clockStartUs, runtime.time().unscaledTime));
             host.frame(f->dt);
         } else if (const auto* e = std::get_if<InputEntry>(&entry)) {
-            if (input) input->feed(e->event);
+            if (input) input->feed(e->event, e->origin);
         } else if (const auto* c = std::get_if<CommandEntry>(&entry)) {
             console.execute(c->line, ++line);
         } else if (const auto* l = std::get_if<LoadEntry>(&entry)) {

@@ -134,7 +134,10 @@ std::string storedLine(const std::string& key, const StoredValue& v) {
 std::string entryLine(const RecordedEntry& entry) {
     return std::visit(Overloaded{
                           [](const FrameEntry& e) { return "frame " + number(e.dt); },
-                          [](const InputEntry& e) { return "input " + input::formatInputEvent(e.event); },
+                          [](const InputEntry& e) {
+                              return std::string(e.origin == input::EventOrigin::SelfDrive ? "input self-drive " : "input ") +
+                                     input::formatInputEvent(e.event);
+                          },
                           [](const CommandEntry& e) { return "command " + e.line; },
                           [](const LoadEntry& e) { return fmt::format("load {}", e.buildIndex); },
                           [](const ScreenEntry& e) { return fmt::format("screen {} {}", e.size.x, e.size.y); },
@@ -172,9 +175,13 @@ Result<Recording> parseRecording(std::string_view text, const std::string& file)
         const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
 
         if (kind == "input") {
-            auto event = input::parseInputEvent(rest);
+            // "input self-drive EVENT" for a self-drive's event; a plain "input EVENT" is the player's.
+            constexpr std::string_view kSelfDrive = "self-drive ";
+            const bool selfDrive = rest.starts_with(kSelfDrive);
+            auto event = input::parseInputEvent(selfDrive ? rest.substr(kSelfDrive.size()) : rest);
             if (!event) return fail(event.error());
-            rec.entries.emplace_back(InputEntry{event.value()});
+            rec.entries.emplace_back(
+                InputEntry{event.value(), selfDrive ? input::EventOrigin::SelfDrive : input::EventOrigin::Player});
             headerDone = true;
             continue;
         }

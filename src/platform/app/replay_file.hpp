@@ -12,6 +12,7 @@
 //   stored "Coins" 1400 0 ""                   a saved key as the run first found it:
 //                                              its int, float and string readings
 //   input key W down                           an input event, as input_event.hpp writes it
+//   input self-drive key Up down               one the game wrote driving the car by itself
 //   command set Car Transform.position 0 1 0   a console command that changes the game
 //   load 1                                     a scene load asked for from outside the game
 //   frame 0.016666668                          one frame of that delta (what came before
@@ -59,8 +60,10 @@ struct RecordingHeader {
 struct FrameEntry {
     float dt = 0.0f;
 };
+// An input event and where it came from: a self-drive's presses are not the player's.
 struct InputEntry {
     input::InputEvent event;
+    input::EventOrigin origin = input::EventOrigin::Player;
 };
 struct CommandEntry {
     std::string line;

@@ -91,7 +91,7 @@ void Input::beginFrame(Runtime& runtime) {
     std::vector<PendingEvent> events;
     events.swap(pending_);
     for (const auto& [e, origin] : events) {
-        if (recorder_) recorder_(e);
+        if (recorder_) recorder_(e, origin);
         if (origin == EventOrigin::Player && isPress(e)) ++playerPresses_;
         std::visit([this](const auto& event) { apply(event); }, e);
     }

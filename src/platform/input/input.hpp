@@ -47,10 +47,6 @@ namespace bayline::input {
 
 inline constexpr int kMouseButtonCount = 3;   // 0 primary (left), 1 right, 2 middle
 
-// Who wrote an event: a person (the window, the console, a replay) or the game driving
-// the car by itself through the same controls, whose own presses are no sign of a player.
-enum class EventOrigin { Player, SelfDrive };
-
 struct PadAxisBinding {
     GamepadAxis axis = GamepadAxis::LeftX;
     float scale = 1.0f;   // -1 turns a trigger into the negative half of an axis
@@ -197,8 +193,9 @@ public:
     // Set by the host from --touch and by a window source that finds a touch device.
     void setTouchScreen(bool present) { touchScreen_ = present; }
 
-    // Sees every event as beginFrame applies it, in order: recording a run for replay.
-    using Recorder = std::function<void(const InputEvent&)>;
+    // Sees every event as beginFrame applies it, in order, with where it came from:
+    // recording a run for replay.
+    using Recorder = std::function<void(const InputEvent&, EventOrigin)>;
     void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
 
 private:

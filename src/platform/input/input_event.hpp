@@ -53,6 +53,11 @@ struct SensorEvent {
     bool operator==(const SensorEvent&) const = default;
 };
 
+// Who wrote an event: a person (the window, the console, a replay of a person's run) or the
+// game driving the car by itself through the same controls, whose own presses are no sign
+// of a player.
+enum class EventOrigin { Player, SelfDrive };
+
 using InputEvent = std::variant<KeyEvent, MouseButtonEvent, PointerEvent, ScrollEvent, PadButtonEvent, PadAxisEvent, SensorEvent>;
 
 [[nodiscard]] std::string formatInputEvent(const InputEvent& event);

@@ -247,7 +247,7 @@ TEST_F(InputTest, AccelerationStandsInFromPadOrKeysUntilASensorReports) {
 
 TEST_F(InputTest, ARecordedRunReplaysToTheSameState) {
     std::vector<std::string> recorded;
-    input.setRecorder([&](const InputEvent& e) { recorded.push_back(formatInputEvent(e)); });
+    input.setRecorder([&](const InputEvent& e, EventOrigin) { recorded.push_back(formatInputEvent(e)); });
     input.setKeyState(Key::W, true);
     input.queueTouch(PointerPhase::Down, 77, {640.25f, 360});
     input.setGamepadAxis(GamepadAxis::LeftX, -0.75f);

@@ -66,6 +66,15 @@ TEST(LanguagePicker, FindsTheCodeByTheOptionsText) {
     for (const auto& [option, code] : cases) EXPECT_EQ(languageSelector::codeOfOption(option), code) << option;
 }
 
+TEST_F(Labels, APickerWithoutItsListDoesNothing) {
+    GameObject& panel = game.runtime().createObject("LonePicker");
+    auto& picker = panel.addComponent<languageSelector>();
+    game.act("frames 2");
+    picker.onclick();   // no panels named either
+    game.act("frames 1");
+    EXPECT_EQ(game.query("get-pref string lang").asString(), "") << "nothing stored";
+}
+
 TEST_F(Labels, ThePickerShowsTheStoredLanguageWhenItStarts) {
     game.act("set-pref string lang jp");
     game.act("click Canvas/MainPanel/Language");

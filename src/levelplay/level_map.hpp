@@ -1,7 +1,7 @@
 #pragma once
 // A level map: the compact description of one level-play layout that a designer edits
 // (assets/levels/level_NN.json). The level builder expands it into the layout template the
-// level scene instantiates; the waypoint driver follows its solution.
+// level scene instantiates; the waypoint driver follows its route (routeOf).
 //
 // Coordinates are metres on the ground plane, written [x, z]; a heading is degrees about
 // the vertical axis, 0 facing +z and 90 facing +x (the car's right turns raise it).

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/scene_indices.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/app/game_host.hpp"
@@ -40,8 +41,11 @@ public:
         }
         name_ = map->name;
         started_ = runtime.time().time;
-        driver_ = std::make_unique<WaypointDriver>(runtime, map->solution);
-        out_ << fmt::format("demo: level {} \"{}\", {} legs\n", level_ + 1, name_, map->solution.size()) << std::flush;
+        const std::vector<SolutionLeg> route = routeOf(*map, runtime.assets().root(), true);
+        DriverSettings settings;
+        settings.replan = map->solution.empty();   // a planned path is planned again where the car strays
+        driver_ = std::make_unique<WaypointDriver>(runtime, route, settings);
+        out_ << fmt::format("demo: level {} \"{}\", {} legs\n", level_ + 1, name_, route.size()) << std::flush;
     }
 
     void afterUpdate(Runtime& runtime) override {

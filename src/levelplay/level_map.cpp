@@ -70,7 +70,6 @@ std::vector<FieldError> validate(const LevelMap& map) {
         pose(checkpoint, at);
         p.positive(checkpoint.width, at + ".width");
     });
-    if (map.solution.empty()) p.add("solution", "at least one leg");
     if (map.timeLimitMinutes && !(*map.timeLimitMinutes >= 0.0f && *map.timeLimitMinutes <= 60.0f))
         p.add("timeLimitMinutes", "whole minutes from 0 to 60");
     if (!map.awards.empty() && (map.awards.size() != 4 || std::any_of(map.awards.begin(), map.awards.end(), [](int n) { return n < 0; })))

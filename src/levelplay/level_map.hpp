@@ -1,7 +1,7 @@
 #pragma once
 // A level map: the compact description of one level-play layout that a designer edits
 // (assets/levels/level_NN.json). The level builder expands it into the layout template the
-// level scene instantiates; the waypoint driver follows its solution.
+// level scene instantiates; the waypoint driver follows its route (routeOf).
 //
 // Coordinates are metres on the ground plane, written [x, z]; a heading is degrees about
 // the vertical axis, 0 facing +z and 90 facing +x (the car's right turns raise it).
@@ -22,8 +22,8 @@
 //    "checkpoints": [{"at": [x, z], "heading": 0, "width": 6}],         in route order
 //    "trailer": {"at": [x, z], "heading": 180},               a free trailer to couple; its
 //                                                             heading is the way its drawbar points
-//    "solution": [{"drive": "forward", "speed": 4, "to": [[x, z], ...]},
-//                 {"drive": "reverse", "to": [[x, z], ...]}],
+//    "solution": [{"drive": "forward", "speed": 4, "to": [[x, z], ...]},   an authored route, where
+//                 {"drive": "reverse", "to": [[x, z], ...]}],           the planner's is not driven
 //    "timeLimitMinutes": 1,                                   parking challenge maps only: a timed level
 //    "awards": [300, 200, 100, 0]}                            challenge maps only: coins (and experience)
 //                                                             for a pass with 0, 1, 2 or 3 obstacle hits
@@ -38,7 +38,8 @@
 // (the size, measured between the lines' centres) widened by "tolerance" on every side, and
 // it lies along the bay: either way round, or with "facing": "heading" only facing the
 // bay's heading (so a "stopAt": "front" bay is nose-in only, a "back" one reverse-in only).
-// Every list may be left out; name, lot, start, bay and solution may not.
+// Every list may be left out (without a solution, the level is driven on the planner's
+// path, see planned_route.hpp); name, lot, start and bay may not.
 //
 // Each struct below is the record of one part of the file (data_file.hpp): its members are
 // the file's keys, a record that extends another (a bay is a pose with a size) has the
@@ -180,7 +181,7 @@ struct LevelMap {
     std::vector<MapMover> movers;
     std::vector<MapCheckpoint> checkpoints;
     std::optional<MapPose> trailer;     // the trailer's centre; the car backs onto its hitch
-    std::vector<SolutionLeg> solution;
+    std::vector<SolutionLeg> solution;   // empty: the route is planned
     std::optional<float> timeLimitMinutes;   // challenge: the clock's minutes (it adds 59 seconds)
     std::vector<int> awards;                 // challenge: coins for 0..3 hits; empty keeps the manager's own
 
@@ -192,12 +193,12 @@ struct LevelMap {
         f.field("kerbs", &LevelMap::kerbs).field("cars", &LevelMap::cars).field("cones", &LevelMap::cones);
         f.field("movers", &LevelMap::movers).field("checkpoints", &LevelMap::checkpoints);
         f.field("trailer", &LevelMap::trailer);
-        f.required("solution", &LevelMap::solution).field("timeLimitMinutes", &LevelMap::timeLimitMinutes);
+        f.field("solution", &LevelMap::solution).field("timeLimitMinutes", &LevelMap::timeLimitMinutes);
         f.field("awards", &LevelMap::awards);
     }
 };
 
-// What the field types cannot say: sizes above 0, segments of some length, a solution.
+// What the field types cannot say: sizes above 0, segments of some length, legs with waypoints.
 [[nodiscard]] std::vector<FieldError> validate(const LevelMap& map);
 
 // Ground-plane helpers shared by the builder and the driver.

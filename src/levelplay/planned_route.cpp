@@ -121,4 +121,10 @@ std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough) {
     return legs;
 }
 
+std::vector<SolutionLeg> routeOf(const LevelMap& map, const std::filesystem::path& assetDir, bool rollThrough) {
+    if (!map.solution.empty()) return map.solution;
+    const planner::Plan plan = planLevel(map, assetDir);
+    return plan.found ? legsOf(plan, rollThrough) : std::vector<SolutionLeg>{};
+}
+
 }  // namespace bayline::levelplay

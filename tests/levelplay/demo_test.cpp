@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "support/command_output.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,7 +26,7 @@ TEST(Demo, PlaysTheChosenLevelAndPrintsItsOutcome) {
     const auto run = runGame("--demo --headless --level 3 --data-dir " + data.path().string());
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 2u);
-    EXPECT_EQ(run.lines[0], fmt::format("demo: level 3 \"{}\", {} legs", map->name, map->solution.size()));
+    EXPECT_EQ(run.lines[0], fmt::format("demo: level 3 \"{}\", {} legs", map->name, routeOf(*map, BAYLINE_ASSET_DIR, true).size()));
     EXPECT_TRUE(run.lines[1].starts_with(fmt::format("demo: level 3 \"{}\": parked after ", map->name))) << run.lines[1];
 
     // The third level's layout was the one played: parking it opened the fourth, and only it.

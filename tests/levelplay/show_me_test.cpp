@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/core/field_codec.hpp"
 #include "platform/core/game_object.hpp"
@@ -59,7 +60,9 @@ TEST(ShowMe, AParkWithoutHelpShowsOnTheLevelCard) {
     game.act("load 1");
     auto map = loadLevelMap(std::filesystem::path(BAYLINE_ASSET_DIR) / "levels" / levelMapFileName(0));
     ASSERT_TRUE(map) << map.error();
-    WaypointDriver driver(game.runtime(), map->solution);   // the player's own drive
+    DriverSettings settings;
+    settings.replan = map->solution.empty();
+    WaypointDriver driver(game.runtime(), routeOf(*map, BAYLINE_ASSET_DIR, true), settings);   // the player's own drive
     for (int frame = 0; frame < 60 * 60 && driver.outcome() == DriveOutcome::Driving; ++frame) {
         driver.step();
         game.host().fixedFrame();

@@ -7,6 +7,7 @@
 
 #include "levelplay/level_end.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/core/runtime.hpp"
 
@@ -131,7 +132,9 @@ void SoakPlayer::solutionRun(RunSummary& run) {
     Runtime& runtime = game_.runtime();
     auto map = levelplay::loadLevelMap(runtime.assets().root() / "levels" / levelplay::levelMapFileName(run.level));
     ASSERT_TRUE(map) << map.error();
-    levelplay::WaypointDriver driver(runtime, map->solution);
+    levelplay::DriverSettings settings;
+    settings.replan = map->solution.empty();
+    levelplay::WaypointDriver driver(runtime, levelplay::routeOf(*map, runtime.assets().root(), true), settings);
     while (run.frames < kSolutionFrames && driver.outcome() == levelplay::DriveOutcome::Driving) {
         driver.step();
         game_.host().fixedFrame();

@@ -12,6 +12,7 @@
 
 #include "level_build.hpp"
 #include "levelplay/level_map.hpp"
+#include "levelplay/planned_route.hpp"
 #include "support/temp_dir.hpp"
 #include "town_map.hpp"
 #include "wall_runs.hpp"
@@ -43,11 +44,18 @@ TEST(LevelBuilder, ShippedTemplatesAreWhatTheMapsMake) {
     EXPECT_EQ(layouts, 50) << "one layout per level of the carousel, and no layout without a map";
 }
 
-TEST(LevelBuilder, ShipsFiftyLevelsEachWithASolution) {
+// A level keeps an authored solution only where it needs one: the rest are measured and
+// driven on the planner's path from their start.
+TEST(LevelBuilder, ShipsFiftyLevelsEachWithARoute) {
     auto maps = levelplay::loadLevelMaps(kAssets / "levels");
     ASSERT_TRUE(maps) << maps.error();
     ASSERT_EQ(maps->size(), 50u);
-    for (const auto& map : maps.value()) EXPECT_FALSE(map.solution.empty()) << map.file;
+    int authored = 0;
+    for (const auto& map : maps.value()) {
+        authored += !map.solution.empty();
+        EXPECT_FALSE(levelplay::routeOf(map, kAssets, false).empty()) << map.file;
+    }
+    EXPECT_EQ(authored, 9) << "the towing levels and the four listed in level_solutions_test.cpp";
 }
 
 // Each case swaps one part of a valid map for a bad one.
@@ -131,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMapErrors, ::testing::Values(
     BadMap{"SOLUTION", R"([{"drive": "forward", "speed": null, "to": [[0, 1]]}])", "level_01.json: at solution[0].speed: expected a number"},
     BadMap{"SOLUTION", R"([{"drive": "forward", "to": []}])", "level_01.json: at solution[0].to: expected an array of [x, z] waypoints"},
     BadMap{"SOLUTION", R"([{"drive": "forward"}])", "level_01.json: at solution[0].to: expected a value (the field is required)"},
-    BadMap{"SOLUTION", R"([{"drive": "forward", "to": [[0, 1]], "gear": 2}])", "level_01.json: at solution[0].gear: expected a known field"},
-    BadMap{"SOLUTION", "[]", "level_01.json: at solution: expected at least one leg"}),
+    BadMap{"SOLUTION", R"([{"drive": "forward", "to": [[0, 1]], "gear": 2}])", "level_01.json: at solution[0].gear: expected a known field"}),
     [](const auto& info) { return fmt::format("{}{}", info.param.part, info.index); });
 
 // A bad town map stops the build with its file and field, like a bad level map.

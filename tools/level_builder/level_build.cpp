@@ -8,6 +8,7 @@
 #include "challenge_template.hpp"
 #include "json_writer.hpp"
 #include "layout_template.hpp"
+#include "level_measures.hpp"
 #include "levelplay/level_map.hpp"
 #include "town_template.hpp"
 #include "wall_runs.hpp"
@@ -60,16 +61,24 @@ Result<void> checkReferences(const LevelMap& map, const std::filesystem::path& a
     return {};
 }
 
+// Before any route is planned: a moving car's clip is part of the planner's view.
+Result<void> checkAllReferences(const std::vector<LevelMap>& maps, const std::filesystem::path& assetDir) {
+    for (const auto& map : maps)
+        if (auto r = checkReferences(map, assetDir); !r) return r;
+    return {};
+}
+
 }  // namespace
 
 Result<std::vector<GeneratedFile>> buildLevels(const std::filesystem::path& assetDir) {
     auto maps = levelplay::loadLevelMaps(assetDir / "levels");
     if (!maps) return Error{maps.error()};
+    if (auto r = checkAllReferences(*maps, assetDir); !r) return Error{r.error()};
+    routeMaps(maps.value(), assetDir);   // the carousel counts the route's reverse legs
     std::vector<GeneratedFile> files;
     Value::Array carousel;
     for (std::size_t i = 0; i < maps->size(); ++i) {
         const LevelMap& map = (*maps)[i];
-        if (auto r = checkReferences(map, assetDir); !r) return Error{r.error()};
         const int index = static_cast<int>(i);
         files.push_back({std::filesystem::path("templates") / (layoutName(index) + ".json"),
                          generatedText(layoutTemplate(map, index))});

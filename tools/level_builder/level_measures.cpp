@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "levelplay/planned_route.hpp"
+
 namespace bayline::tools {
 namespace {
 
@@ -191,6 +193,10 @@ float legSeconds(const Path& path, float cruise, float endSpeed, const levelplay
 }
 
 }  // namespace
+
+void routeMaps(std::vector<LevelMap>& maps, const std::filesystem::path& assetDir) {
+    for (auto& map : maps) map.solution = levelplay::routeOf(map, assetDir, false);
+}
 
 std::optional<float> parallelGap(const LevelMap& map) {
     const glm::vec2 axis = levelplay::headingDirection(map.bay.heading);

@@ -3,6 +3,7 @@
 // the narrowest lane the solution drives through, its changes of direction and an estimate
 // of its driving time. Every definition lives in level_measures.cpp, and
 // measureDefinitions() says each in one sentence for the table that prints them.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct LevelMeasures {
     int directionChanges = 0;
     float solutionSeconds = 0.0f;             // an estimate
 };
+
+// The measures read a map's `solution`: this sets it to the map's route (routeOf, ending at
+// the bay's pose), so a level without an authored solution is measured on its planned path.
+void routeMaps(std::vector<levelplay::LevelMap>& maps, const std::filesystem::path& assetDir);
 
 [[nodiscard]] std::optional<float> parallelGap(const levelplay::LevelMap& map);
 [[nodiscard]] std::optional<float> narrowestLane(const levelplay::LevelMap& map);

@@ -91,12 +91,14 @@ std::string challengeTable(const std::vector<levelplay::LevelMap>& maps) {
 Result<std::string> challengeTable(const std::filesystem::path& assetDir) {
     auto maps = levelplay::loadLevelMaps(assetDir / "challenges", "challenge");
     if (!maps) return Error{maps.error()};
+    routeMaps(maps.value(), assetDir);
     return challengeTable(maps.value());
 }
 
 Result<std::string> levelTable(const std::filesystem::path& assetDir) {
     auto maps = levelplay::loadLevelMaps(assetDir / "levels");
     if (!maps) return Error{maps.error()};
+    routeMaps(maps.value(), assetDir);
     return levelTable(maps.value());
 }
 

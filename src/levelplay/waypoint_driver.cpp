@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <fmt/format.h>
 
 #include "levelplay/getter.hpp"
@@ -12,6 +14,7 @@
 #include "levelplay/plan_in_play.hpp"
 #include "levelplay/planned_route.hpp"
 #include "levelplay/towed_trailer.hpp"
+#include "platform/core/animator.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
 #include "planner/obstacles.hpp"
@@ -35,13 +38,15 @@ constexpr float kOvershoot = 1.5f;         // metres past the last waypoint befo
 constexpr double kShiftSeconds = 3.0;       // allowed for the direction to change
 constexpr float kMoverHalfLength = 2.1f;   // a moving obstacle car's body
 constexpr float kMoverHalfWidth = 0.9f;
-constexpr float kStillMoverRange = 4.0f;   // metres a standing moving car may set off either way
-constexpr float kStandingMover = 0.2f;     // m/s below which a moving car counts as standing
-constexpr float kTrafficHorizon = 4.0f;    // seconds ahead the car and the moving cars are foreseen
+constexpr float kTrafficHorizon = 8.0f;    // seconds ahead the car and the moving cars are foreseen
 constexpr float kTrafficStep = 0.1f;
 constexpr float kGoSpeed = 1.2f;           // m/s at least that the car, going on, is foreseen at
 constexpr float kStandingClearance = 0.3f; // metres a waiting car must keep from a moving car's way
-constexpr float kWaitShort = 0.5f;         // metres short of the meeting place where the car waits
+constexpr float kWaitClearance = 0.6f;     // and the place it goes to wait in
+constexpr float kWaitShort = 0.5f;         // metres short of the meeting place where the car may wait
+constexpr float kWaitStep = 0.25f;         // metres between the places looked at to wait in
+constexpr float kStandingAtEnd = 3.0f;     // seconds a car stands at a leg's end, stopping, shifting, turning the wheels
+constexpr float kForeseenGain = 2.0f;      // m/s² at most the car is foreseen gaining speed
 constexpr float kBendStep = 1.5f;           // metres between the path samples that measure a bend
 constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car
 constexpr float kSteerLead = 0.3f;          // metres ahead of the front axle whose bend it steers for
@@ -258,8 +263,14 @@ void WaypointDriver::drive(const CarState& car) {
 
     hands_->steer(legSteer(car));
     float wanted = std::min(targetSpeed(remaining, leg, lastLeg), cornerSpeed(s));
-    wanted = trafficSpeed(s, car.forwardSpeed, wanted);
-    holdSpeed(car, wanted);
+    const float traffic = trafficSpeed(s, car.forwardSpeed, wanted, stopsHere);
+    if (traffic < wanted && std::abs(car.forwardSpeed) > traffic) {
+        // Short of a moving car's way: the brake, not coasting, keeps the car out of it.
+        hands_->throttle(false);
+        hands_->brake(true);
+        return;
+    }
+    holdSpeed(car, std::min(wanted, traffic));
 }
 
 // The nearest point of any segment, the last one extended past its end so that
@@ -379,69 +390,100 @@ float WaypointDriver::targetSpeed(float remaining, const SolutionLeg& leg, bool 
     return std::min(cruise, planned);
 }
 
-// Moving obstacle cars, each seen frame by frame (where it is and how fast it goes). The
-// car's body going on along the path at about its speed is checked, a few seconds ahead,
-// against each moving car's body going on as it moves; one standing still (turning at the
-// end of its lane) may set off either way along its length. Where they would meet, the
-// car stops short of that place and waits, unless it would be hit standing where it is:
-// then it goes on, as a driver never waits in a moving car's way. Returns the speed that
-// allows.
-float WaypointDriver::trafficSpeed(float s, float speed, float wanted) {
-    const float dt = std::max(runtime_.time().deltaTime, 1e-4f);
-    struct Predicted {
-        glm::vec2 at, velocity, axis;
-        bool standing;
-    };
-    std::vector<SeenMover> seen;
-    std::vector<Predicted> movers;
+// Each moving obstacle car's body over the next kTrafficHorizon seconds, every
+// kTrafficStep, from its animation clip as it plays on (turning round at the ends of its
+// lane, frozen while a hit holds it); one without a playing clip stands where it is.
+std::vector<std::vector<planner::Box>> WaypointDriver::foreseeTraffic() const {
+    std::vector<std::vector<planner::Box>> bodies;
+    const int steps = static_cast<int>(std::lround(kTrafficHorizon / kTrafficStep));
     for (auto* mover : runtime_.findObjectsOfType<stoponcolision>()) {
-        const GameObject* o = &mover->gameObject();
-        const glm::vec2 at = ground(o->transform().position());
-        // Its lane runs the way it last moved: it turns round on the spot at each end.
-        glm::vec2 velocity(0.0f);
-        glm::vec2 lane = ground(o->transform().forward());
-        lane = glm::length(lane) > 1e-4f ? glm::normalize(lane) : glm::vec2(0.0f, 1.0f);
-        for (const auto& last : moverSeen_)
-            if (last.object == o) {
-                velocity = (at - last.position) / dt;
-                lane = last.laneDirection;
-            }
-        const bool standing = glm::length(velocity) <= kStandingMover;
-        if (!standing) lane = glm::normalize(velocity);
-        seen.push_back({o, at, lane});
-        movers.push_back({at, velocity, lane, standing});
+        const GameObject& body = mover->gameObject();
+        const Animator* animator = nullptr;
+        const GameObject* animated = nullptr;
+        for (const GameObject* o = &body; o && !animator; o = o->parent())
+            if ((animator = o->getComponent<Animator>())) animated = o;
+        const glm::mat4 now = body.transform().localToWorld();
+        glm::mat4 parent(1.0f), fromAnimated(1.0f), scale(1.0f);
+        if (animated) {
+            if (const GameObject* p = animated->parent()) parent = p->transform().localToWorld();
+            fromAnimated = glm::inverse(animated->transform().localToWorld()) * now;
+            scale = glm::scale(glm::mat4(1.0f), animated->transform().localScale);
+        }
+        std::vector<planner::Box> foreseen;
+        for (int i = 0; i <= steps; ++i) {
+            glm::mat4 at = now;
+            if (animator)
+                if (auto pose = animator->poseAhead(static_cast<float>(i) * kTrafficStep))
+                    at = parent * glm::translate(glm::mat4(1.0f), pose->localPosition) * glm::mat4_cast(pose->localRotation) *
+                         scale * fromAnimated;
+            glm::vec2 axis = ground(glm::vec3(at * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f)));
+            axis = glm::length(axis) > 1e-4f ? glm::normalize(axis) : glm::vec2(0.0f, 1.0f);
+            foreseen.push_back({ground(glm::vec3(at[3])), axis, kMoverHalfLength, kMoverHalfWidth});
+        }
+        bodies.push_back(std::move(foreseen));
     }
-    moverSeen_ = std::move(seen);
-    if (movers.empty()) return wanted;
+    return bodies;
+}
 
-    auto moverAt = [](const Predicted& m, float t) {
-        // Standing, it may be turning round: its body sweeps the circle of its half diagonal.
-        if (m.standing) return planner::Box{m.at, m.axis, kMoverHalfLength + kStillMoverRange, std::hypot(kMoverHalfLength, kMoverHalfWidth)};
-        return planner::Box{m.at + m.velocity * t, m.axis, kMoverHalfLength, kMoverHalfWidth};
-    };
+// The car's body going on along the path at the speed it will drive there (gaining speed
+// as the throttle allows, slower through bends), then standing at the end of a leg that
+// stops there (as it stands to change direction or plan again), is checked a few seconds
+// ahead against each moving car's foreseen body. Where they would meet, the car stops at
+// the nearest place short of it where, standing, no moving car will come, and waits there
+// for its way to clear; with no such place (it already stands in a moving car's way) it
+// goes on, as a driver never waits in a moving car's way. Returns the speed that allows.
+float WaypointDriver::trafficSpeed(float s, float speed, float wanted, bool stopsAtEnd) const {
+    const auto movers = foreseeTraffic();
+    if (movers.empty()) return wanted;
     // The car's body with its axle (the path's point) at `along`.
     auto carAt = [this](float along) {
         const glm::vec2 dir = pathDirection(along);
         const glm::vec2 travel = legs_[leg_].reverse() ? -dir : dir;
         return planner::Box{pointAt(along) - dir * std::abs(axleOffset_), travel, carHalfLength_, carHalfWidth_};
     };
-    auto meets = [&](const planner::Box& car, float t, float clearance) {
+    auto meets = [&](const planner::Box& car, std::size_t step, float clearance) {
         return std::any_of(movers.begin(), movers.end(),
-                           [&](const Predicted& m) { return planner::boxesMeet(car, moverAt(m, t), clearance); });
+                           [&](const auto& m) { return planner::boxesMeet(car, m[step], clearance); });
     };
-    const float goSpeed = std::max(std::abs(speed), kGoSpeed);
-    float meetAt = -1.0f;
-    for (float t = 0.0f; t <= kTrafficHorizon && meetAt < 0.0f; t += kTrafficStep) {
-        const float along = s + goSpeed * t;
-        if (along > along_.back() + kOvershoot) break;   // the leg ends before
-        if (meets(carAt(along), t, settings_.moverClearance)) meetAt = along;
+    const SolutionLeg& leg = legs_[leg_];
+    const bool lastLeg = leg_ + 1 == legs_.size();
+    const float sideways = leg.hasHeadings() ? settings_.plannedSideways : settings_.sideways;
+    const float gain = std::min(throttleAccel_, kForeseenGain);
+    const float end = along_.back();
+    const std::size_t steps = movers.front().size();
+    float along = s, v = std::abs(speed), standing = 0.0f, meetAt = -1.0f;
+    for (std::size_t i = 0; i < steps; ++i) {
+        if (i > 0) {
+            if (stopsAtEnd && along >= end) {
+                standing += kTrafficStep;
+                if (standing > kStandingAtEnd) break;
+            } else {
+                const float bend = std::abs(pathCurvature(along));
+                float profile = std::min(targetSpeed(end - along, leg, lastLeg), bend > 1e-4f ? std::sqrt(sideways / bend) : 1e9f);
+                v = std::min(v + gain * kTrafficStep, std::max(profile, kGoSpeed));
+                along += v * kTrafficStep;
+                if (stopsAtEnd) along = std::min(along, std::max(end, s));
+                else if (along > end + kOvershoot) break;   // the leg ends before
+            }
+        }
+        if (meets(carAt(along), i, standing > 0.0f ? kStandingClearance : settings_.moverClearance)) {
+            meetAt = along;
+            break;
+        }
     }
     if (meetAt < 0.0f) return wanted;
-    const planner::Box here = carAt(s);
-    for (float t = 0.0f; t <= kTrafficHorizon; t += kTrafficStep)
-        if (meets(here, t, kStandingClearance)) return wanted;   // waiting here is no safer: go on
-    const float room = meetAt - s - kWaitShort;
-    return std::min(wanted, room > 0.0f ? std::sqrt(2.0f * settings_.braking * room) * 0.8f : 0.0f);
+    auto safeStanding = [&](float at, float clearance) {
+        const planner::Box body = carAt(at);
+        for (std::size_t i = 0; i < steps; ++i)
+            if (meets(body, i, clearance)) return false;
+        return true;
+    };
+    // A place to wait keeps a margin, as the car never stops exactly where it aims to;
+    // one it stands in already needs less.
+    for (float at = meetAt - kWaitShort; at > s + kWaitShort; at -= kWaitStep)
+        if (safeStanding(at, kWaitClearance))
+            return std::min(wanted, std::sqrt(2.0f * settings_.braking * (at - s)) * 0.8f);
+    return safeStanding(s, kStandingClearance) ? 0.0f : wanted;   // in its way already: go on
 }
 
 // Held keys give no part throttle: the speed is kept in a band by pushes of the throttle

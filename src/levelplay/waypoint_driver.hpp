@@ -36,6 +36,7 @@
 
 #include "levelplay/driver_hands.hpp"
 #include "levelplay/level_map.hpp"
+#include "planner/obstacles.hpp"
 
 namespace bayline {
 class Runtime;
@@ -128,7 +129,8 @@ private:
     [[nodiscard]] glm::vec2 pathDirection(float distanceAlong) const;
     [[nodiscard]] float pathCurvature(float distanceAlong) const;
     [[nodiscard]] float targetSpeed(float remaining, const SolutionLeg& leg, bool lastLeg) const;
-    [[nodiscard]] float trafficSpeed(float distanceAlong, float speed, float wanted);
+    [[nodiscard]] std::vector<std::vector<planner::Box>> foreseeTraffic() const;   // [mover][time step]
+    [[nodiscard]] float trafficSpeed(float distanceAlong, float speed, float wanted, bool stopsAtEnd) const;
     void holdSpeed(const CarState& car, float wanted);
     void learnThrottle(float speed);
     void finish(DriveOutcome outcome, std::string note = {});
@@ -163,12 +165,6 @@ private:
     bool parkPressed_ = false;
     int crashes_ = 0;
     int allowanceAtStart_ = -1;
-    struct SeenMover {
-        const GameObject* object = nullptr;
-        glm::vec2 position{0.0f};        // last frame's, for its velocity
-        glm::vec2 laneDirection{0.0f};   // the way it last moved
-    };
-    std::vector<SeenMover> moverSeen_;
     std::unique_ptr<DriverHands> hands_;   // chosen by the level's input kind once the car is there
 };
 

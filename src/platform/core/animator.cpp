@@ -93,9 +93,30 @@ void Animator::update() {
 
 void Animator::apply(const AnimationClip& playing) {
     Transform& t = transform();
-    t.localPosition = restPosition_ + AnimationClip::sample(playing.position, time_, glm::vec3(0.0f));
-    t.localRotation = restRotation_ * quatFromEuler(AnimationClip::sample(playing.rotation, time_, glm::vec3(0.0f)));
+    const Pose pose = poseAt(playing, time_);
+    t.localPosition = pose.localPosition;
+    t.localRotation = pose.localRotation;
     t.localScale = restScale_ * AnimationClip::sample(playing.scale, time_, glm::vec3(1.0f));
+}
+
+Animator::Pose Animator::poseAt(const AnimationClip& playing, float clipTime) const {
+    return {restPosition_ + AnimationClip::sample(playing.position, clipTime, glm::vec3(0.0f)),
+            restRotation_ * quatFromEuler(AnimationClip::sample(playing.rotation, clipTime, glm::vec3(0.0f)))};
+}
+
+// The clip's time runs on as update() runs it: round a looping clip, to the end of one
+// that plays once. (A state change on the way cannot be foreseen.)
+std::optional<Animator::Pose> Animator::poseAhead(float seconds) const {
+    if (!started_) return std::nullopt;
+    const AnimatorState* state = chosenState();
+    const AnimationClip* playing = state ? state->clip.get() : clip.get();
+    if (!playing || playing->length <= 0.0f) return std::nullopt;
+    float t = time_ + seconds * speed;
+    if (playing->loop) {
+        t = std::fmod(t, playing->length);
+        if (t < 0.0f) t += playing->length;
+    }
+    return poseAt(*playing, std::clamp(t, 0.0f, playing->length));
 }
 
 void registerAnimationComponents(Registry& registry) {

@@ -91,6 +91,14 @@ public:
     // The playing state's name ("" for the animator's own clip) and its clip time.
     [[nodiscard]] const std::string& currentState() const { return stateName_; }
     [[nodiscard]] float clipTime() const { return time_; }
+    // Where the playing clip puts the object `seconds` from now at the present speed (its
+    // local position and rotation, in its parent's frame), as a watcher foresees a moving
+    // thing; nothing before the animator starts or while no clip plays.
+    struct Pose {
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    [[nodiscard]] std::optional<Pose> poseAhead(float seconds) const;
 
     void start() override;
     void update() override;
@@ -99,6 +107,7 @@ private:
     friend void registerAnimationComponents(Registry& registry);
     [[nodiscard]] const AnimatorState* chosenState() const;
     void apply(const AnimationClip& playing);
+    [[nodiscard]] Pose poseAt(const AnimationClip& playing, float clipTime) const;
 
     std::map<std::string, bool> bools_;
     std::string stateName_;

@@ -53,6 +53,21 @@ TEST_F(AnimatorTest, SpeedZeroHoldsStillAndSpeedOneReleases) {
     EXPECT_GT(position("Obstacle").x, held.x);
 }
 
+// What the clip foresees is where the object then is: round the end of a looping clip, and
+// still while a hit holds it (speed 0).
+TEST_F(AnimatorTest, PoseAheadIsWhereTheClipPutsTheObject) {
+    load();
+    run(1.5f);
+    for (const float ahead : {0.5f, 3.0f}) {
+        auto foreseen = animator("Obstacle").poseAhead(ahead);
+        ASSERT_TRUE(foreseen);
+        run(ahead);
+        EXPECT_NEAR(glm::length(foreseen->localPosition - position("Obstacle")), 0.0f, 1e-3f) << ahead << " s ahead";
+    }
+    animator("Obstacle").speed = 0.0f;
+    EXPECT_EQ(animator("Obstacle").poseAhead(2.0f)->localPosition, position("Obstacle"));
+}
+
 TEST_F(AnimatorTest, BoolParameterSwitchesStateAndAOneShotClipStopsAtItsEnd) {
     load();
     EXPECT_EQ(animator("Page").currentState(), "");

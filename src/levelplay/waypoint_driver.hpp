@@ -56,7 +56,7 @@ struct DriverSettings {
     float wheelBase = 0.0f;          // metres; 0 takes the car's own, from its wheel colliders
     float stopTolerance = 0.12f;     // metres short of a leg's end that count as there
     float standstill = 0.12f;        // m/s below which the car counts as stopped
-    float moverClearance = 0.8f;     // metres kept between the car and a moving obstacle car
+    float moverClearance = 0.5f;     // metres kept between the car and a moving obstacle car
     bool holdAtEnd = false;          // stop at the last waypoint and hold there
     bool replan = false;             // plan again from the car at stops and when it strays
     float offPathLimit = 0.3f;       // metres off a planned path that call for a new plan

@@ -31,9 +31,10 @@ namespace {
 
 constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60 s
 
-// Levels (as numbered for the player) that still drive their authored solution: driving
-// their planned path meets a moving car (21 with the on-screen controls, 30 and 32) or
-// touches a parked car (37 at the keyboard).
+// Levels (as numbered for the player) that still drive their authored solution: their
+// planned path crosses a moving car's lane more slowly than the gaps between its passes
+// (30 and 32 wait at the lane for a gap that never comes), or touches a car at the
+// keyboard (21, 37).
 const std::set<int> kAuthoredLevels = {21, 30, 32, 37};
 
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/language_table.hpp"
 #include "platform/core/assets.hpp"
 #include "platform/core/data_file.hpp"
 #include "platform/core/log.hpp"
@@ -52,7 +53,7 @@ std::shared_ptr<const CarouselLevels> carouselLevels(Assets& assets) {
 
 std::string levelDetails(const CarouselLevel& level) {
     return levelDetails(level, [](const std::string&, const std::string& english, const std::vector<std::string>& values) {
-        return values.empty() ? english : fmt::format(fmt::runtime(english), values.front());
+        return i18n::fillPlaceholders(english, values);
     });
 }
 
@@ -61,12 +62,12 @@ std::string levelDetails(const CarouselLevel& level, const DetailWords& words) {
     if (level.reverseLegs > 0) parts.push_back(words("DETAIL_REVERSE_IN", "Reverse in", {}));
     if (level.checkpoints > 0)
         parts.push_back(level.checkpoints == 1 ? words("DETAIL_ONE_CHECKPOINT", "1 checkpoint", {})
-                                               : words("DETAIL_CHECKPOINTS", "{} checkpoints", {std::to_string(level.checkpoints)}));
+                                               : words("DETAIL_CHECKPOINTS", "{0} checkpoints", {std::to_string(level.checkpoints)}));
     if (level.movingObstacles > 0) parts.push_back(words("DETAIL_MOVING_TRAFFIC", "Moving traffic", {}));
     const int still = level.obstacles - level.movingObstacles;
     if (still > 0)
         parts.push_back(still == 1 ? words("DETAIL_ONE_OBSTACLE", "1 obstacle", {})
-                                   : words("DETAIL_OBSTACLES", "{} obstacles", {std::to_string(still)}));
+                                   : words("DETAIL_OBSTACLES", "{0} obstacles", {std::to_string(still)}));
     if (parts.empty()) return words("DETAIL_OPEN_LOT", "Open lot", {});
     std::string line = parts.front();
     for (std::size_t i = 1; i < parts.size(); ++i) line += "  \u2022  " + parts[i];

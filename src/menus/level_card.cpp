@@ -42,7 +42,7 @@ void LevelCard::showDetails() {
     Runtime& game = runtime();
     t->text = levelDetails(level ? *level : fallback, [&game](const std::string& key, const std::string& english,
                                                               const std::vector<std::string>& values) {
-        return i18n::text(game, key, fmt::format(fmt::runtime(english), values.empty() ? std::string() : values.front()), values);
+        return i18n::text(game, key, english, values);
     });
     detailsLanguage_ = i18n::I18n::of(game).currentCode();
 }

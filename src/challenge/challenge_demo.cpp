@@ -11,6 +11,7 @@
 #include "challenge/challenge_outcome.hpp"
 #include "challenge/clock_text.hpp"
 #include "challenge/parking_manager.hpp"
+#include "levelplay/planned_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/app/game_host.hpp"
 #include "platform/app/options.hpp"
@@ -56,15 +57,17 @@ public:
         name_ = map->name;
         started_ = runtime.time().time;
         coinsBefore_ = runtime.prefs().getInt(state::keys::Coins);
+        const std::vector<levelplay::SolutionLeg> route = levelplay::routeOf(*map, runtime.assets().root(), false);
         levelplay::DriverSettings settings;
         settings.holdAtEnd = true;
-        driver_ = std::make_unique<levelplay::WaypointDriver>(runtime, map->solution, settings,
+        settings.replan = map->solution.empty();   // a planned path is planned again where the car strays
+        driver_ = std::make_unique<levelplay::WaypointDriver>(runtime, route, settings,
                                                               [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
                                                                   const auto a = readAttempt(rt);
                                                                   if (!a) return std::nullopt;
                                                                   return levelplay::LevelSignals{a->passed, a->failed, a->hits};
                                                               });
-        out_ << fmt::format("demo: challenge {} \"{}\", {} legs\n", level_ + 1, name_, map->solution.size()) << std::flush;
+        out_ << fmt::format("demo: challenge {} \"{}\", {} legs\n", level_ + 1, name_, route.size()) << std::flush;
     }
 
     void afterUpdate(Runtime& runtime) override {

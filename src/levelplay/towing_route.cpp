@@ -68,6 +68,10 @@ planner::CarPose couplingPose(const MapPose& trailer, const planner::CarShape& c
     return {hitch + forward * (car.length * 0.5f + kTriggerBehindRear), trailer.heading};
 }
 
+planner::Obstacles withStandingTrailer(const LevelMap& map, const planner::Obstacles& obstacles) {
+    return map.trailer ? withBox(obstacles, trailerBody(*map.trailer)) : obstacles;
+}
+
 planner::Plan planTowing(const LevelMap& map, const std::filesystem::path& assetDir, const planner::CarPose& start,
                          float trailerHeadingDeg, const std::vector<planner::Goal>& goals, const planner::CarShape& car) {
     planner::TowSettings settings;
@@ -88,7 +92,7 @@ planner::Plan planCoupleAndTow(const LevelMap& map, const std::filesystem::path&
     planner::PlannerSettings settings;
     settings.car = car;
     const planner::CarPose coupled = couplingPose(*map.trailer, car);
-    planner::Plan plan = planner::planPath(withBox(obstaclesOf(map, assetDir), trailerBody(*map.trailer)), start,
+    planner::Plan plan = planner::planPath(withStandingTrailer(map, obstaclesOf(map, assetDir)), start,
                                            {planner::Goal(coupled, kCouplingLineUp, true)}, settings);
     if (!plan.found) return plan;
     return joined(std::move(plan), planTowing(map, assetDir, coupled, map.trailer->heading, goalsOf(map), car));

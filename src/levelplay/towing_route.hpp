@@ -21,6 +21,10 @@ namespace bayline::levelplay {
 // Where the car stands, coupled: its coupling trigger over the trailer's hitch.
 [[nodiscard]] planner::CarPose couplingPose(const MapPose& trailer, const planner::CarShape& car);
 
+// The obstacles with the map's trailer standing where the map puts it, before it is coupled
+// (the same obstacles on a map without one).
+[[nodiscard]] planner::Obstacles withStandingTrailer(const LevelMap& map, const planner::Obstacles& obstacles);
+
 // A plan from `start` for a trailer map: coupling first, then towing through `towGoals`
 // (the map's checkpoints and bay unless given).
 [[nodiscard]] planner::Plan planCoupleAndTow(const LevelMap& map, const std::filesystem::path& assetDir,

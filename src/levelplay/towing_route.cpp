@@ -21,6 +21,9 @@ constexpr float kCouplingLineUp = 3.0f;   // metres backed straight onto the hit
 // Towing plans turn on wider circles than the car alone: the trailer's pull and its sweep
 // behind the car ask for gentle bends, which the driver then follows closely.
 constexpr float kTowSteerShare = 0.6f;
+// Each step of the towing search tries many shots; with no way for the trailer, the search
+// gives up after this many rather than keep a player waiting for "Show me" for long.
+constexpr int kTowMaxNodes = 5000;
 
 planner::Box trailerBody(const MapPose& trailer) {
     const glm::vec2 forward = headingDirection(trailer.heading);
@@ -77,6 +80,7 @@ planner::Plan planTowing(const LevelMap& map, const std::filesystem::path& asset
     planner::TowSettings settings;
     settings.planner.car = car;
     settings.planner.car.steerShare = kTowSteerShare;
+    settings.planner.maxNodes = kTowMaxNodes;
     settings.trailer = trailerShapeOf(car);
     const planner::Obstacles obstacles = obstaclesOf(map, assetDir);
     if (goals.empty()) return planner::planTow(obstacles, start, trailerHeadingDeg, goals, settings);

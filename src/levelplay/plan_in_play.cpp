@@ -9,6 +9,8 @@
 #include "levelplay/level_index.hpp"
 #include "levelplay/level_manager.hpp"
 #include "levelplay/planned_route.hpp"
+#include "levelplay/towed_trailer.hpp"
+#include "levelplay/towing_route.hpp"
 #include "platform/core/console_commands.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/runtime.hpp"
@@ -35,11 +37,14 @@ std::optional<MapInPlay> levelManagersMap(Runtime& runtime) {
     return MapInPlay{std::move(map).value(), false, state::keys::showMeLevel(level), {}, state::keys::parkedUnaided(level)};
 }
 
-// The checkpoints of the route not yet driven through, in order, then the bay.
+// The checkpoints of the route not yet driven through, in order, then the bay. On a trailer
+// map the route's first marker is the trailer's hitch, which coupling passes.
 std::vector<planner::Goal> goalsLeft(Runtime& runtime, const LevelMap& map) {
     std::vector<planner::Goal> goals = goalsOf(map);
     const auto* route = runtime.findObjectOfType<CheckpointManager>();
-    const int passed = route ? std::clamp(route->currentCheckpoint, 0, static_cast<int>(map.checkpoints.size())) : 0;
+    const int hitchMarker = map.trailer ? 1 : 0;
+    const int passed =
+        route ? std::clamp(route->currentCheckpoint - hitchMarker, 0, static_cast<int>(map.checkpoints.size())) : 0;
     goals.erase(goals.begin(), goals.begin() + passed);
     return goals;
 }
@@ -87,9 +92,17 @@ Result<PlanInPlay> planFromCar(Runtime& runtime) {
     planner::PlannerSettings settings;
     if (const auto dimensions = vehicle::dimensionsOf(vehicle::VehicleController2017::instance->gameObject()))
         settings.car = plannedShapeOf(*dimensions);
-    PlanInPlay out{planner::planPath(obstaclesOf(level->map, runtime.assets().root()), *car, goalsLeft(runtime, level->map),
-                                     settings),
-                   std::move(*level), 0.0};
+    const auto& map = level->map;
+    const auto& assets = runtime.assets().root();
+    planner::Plan plan;
+    if (!map.trailer) {
+        plan = planner::planPath(obstaclesOf(map, assets), *car, goalsLeft(runtime, map), settings);
+    } else if (auto towed = towedTrailer(vehicle::VehicleController2017::instance->gameObject())) {
+        plan = planTowing(map, assets, *car, headingOf(towed->forward), goalsLeft(runtime, map), settings.car);
+    } else {
+        plan = planCoupleAndTow(map, assets, *car, settings.car);
+    }
+    PlanInPlay out{std::move(plan), std::move(*level), 0.0};
     out.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     return out;
 }

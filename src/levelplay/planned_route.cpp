@@ -1,5 +1,7 @@
 #include "levelplay/planned_route.hpp"
 
+#include "levelplay/towing_route.hpp"
+
 #include <algorithm>
 #include <optional>
 
@@ -82,6 +84,7 @@ planner::CarShape plannedShapeOf(const vehicle::CarDimensions& car) {
 
 planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir, const planner::CarPose& start,
                         const planner::CarShape& car) {
+    if (map.trailer) return planCoupleAndTow(map, assetDir, start, car);
     planner::PlannerSettings settings;
     settings.car = car;
     return planner::planPath(obstaclesOf(map, assetDir), start, goalsOf(map), settings);

@@ -22,7 +22,8 @@ namespace bayline::levelplay {
 [[nodiscard]] planner::CarShape plannedShapeOf(const vehicle::CarDimensions& car);
 
 // A plan for `car` (the planner's stand-in car unless given) from `start` (the map's start
-// unless given) through the map's goals.
+// unless given) through the map's goals; on a map with a trailer, coupling it first and
+// towing it from there (towing_route.hpp).
 [[nodiscard]] planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir,
                                       const planner::CarPose& start, const planner::CarShape& car = {});
 [[nodiscard]] planner::Plan planLevel(const LevelMap& map, const std::filesystem::path& assetDir);
@@ -35,7 +36,7 @@ namespace bayline::levelplay {
 [[nodiscard]] std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough);
 
 // The route a level is driven and measured on: its authored solution where the map keeps
-// one (towing levels and the few whose plan is not driven yet), else the planner's path
+// one (the few whose plan is not driven yet), else the planner's path
 // from its start; no legs when there is neither.
 [[nodiscard]] std::vector<SolutionLeg> routeOf(const LevelMap& map, const std::filesystem::path& assetDir, bool rollThrough);
 

@@ -543,10 +543,13 @@ bool WaypointDriver::replanFromCar() {
 
 // Off the path, or backing across it, by more than the steering can mend before the
 // obstacles the plan passes close by. (Forward, the front axle's path runs the way the
-// wheels point, not the car.)
+// wheels point, not the car.) A trailer's pull keeps a towing car a little off any line.
 bool WaypointDriver::strayed(const CarState& car, float s) const {
     const float at = std::min(s, along_.back());
-    if (glm::length(car.position + car.forward * axleOffset_ - pointAt(at)) > settings_.offPathLimit) return true;
+    const auto* controller = vehicle::VehicleController2017::instance.get();
+    const bool towing = controller && towedTrailer(controller->gameObject());
+    const float limit = towing ? settings_.towingOffPathLimit : settings_.offPathLimit;
+    if (glm::length(car.position + car.forward * axleOffset_ - pointAt(at)) > limit) return true;
     if (axleOffset_ >= 0.0f) return false;
     return std::abs(std::remainder(headingOf(pathDirection(at)) - headingOf(-car.forward), 360.0f)) > settings_.offHeadingLimit;
 }

@@ -60,6 +60,7 @@ struct DriverSettings {
     bool holdAtEnd = false;          // stop at the last waypoint and hold there
     bool replan = false;             // plan again from the car at stops and when it strays
     float offPathLimit = 0.3f;       // metres off a planned path that call for a new plan
+    float towingOffPathLimit = 0.6f; // the same with a trailer in tow
     float offHeadingLimit = 15.0f;   // degrees across a planned path, backing, that call for one
     float plannedSideways = 0.7f;    // m/s² of cornering on a planned path, which bends at near full lock
     int replanLimit = 24;            // new plans in one drive at most

@@ -50,6 +50,7 @@ public:
     [[nodiscard]] const std::vector<Box>& boxes() const { return boxes_; }
     [[nodiscard]] const std::vector<Circle>& circles() const { return circles_; }
     [[nodiscard]] const Area& area() const { return area_; }
+    [[nodiscard]] const std::vector<Box>& lanes() const { return lanes_; }
 
 private:
     std::vector<Box> boxes_;

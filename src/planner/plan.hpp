@@ -21,6 +21,7 @@ struct CarPose {
 struct Stretch {
     bool reverse = false;
     std::vector<CarPose> poses;   // in driving order; each stretch begins where the last ended
+    std::vector<float> trailerHeadingsDeg{};   // with a trailer in tow, its heading at each pose; else empty
 };
 
 struct Plan {

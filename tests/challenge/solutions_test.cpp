@@ -1,9 +1,8 @@
 // Every shipped challenge level is solvable with a player's keys: the waypoint driver plays
 // each level headless at the keyboard (no key changes within a quarter of a second of its
 // last change) on the parking planner's path from the start, planning again where it stops
-// or strays; towing levels drive their authored route, the planner planning for the car
-// alone. It stops between the markers and holds, and the level must pass with 3 stars and
-// no hit.
+// or strays (towing levels couple the trailer first, then tow it). It stops between the
+// markers and holds, and the level must pass with 3 stars and no hit.
 #include <string>
 
 #include <fmt/format.h>
@@ -37,11 +36,8 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     game.act("load Day_Car");
     levelplay::DriverSettings settings;
     settings.holdAtEnd = true;
-    const bool planned = !map->trailer;
-    settings.replan = planned;
-    levelplay::WaypointDriver driver(game.runtime(),
-                                     planned ? levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR), false)
-                                             : map->solution,
+    settings.replan = true;
+    levelplay::WaypointDriver driver(game.runtime(), levelplay::legsOf(levelplay::planLevel(*map, BAYLINE_ASSET_DIR), false),
                                      settings, [](Runtime& rt) -> std::optional<levelplay::LevelSignals> {
         const auto a = readAttempt(rt);
         if (!a) return std::nullopt;
@@ -55,7 +51,7 @@ TEST_P(Solution, PassesWithThreeStarsAndNoHit) {
     }
     driver.releaseKeys();
     EXPECT_EQ(driver.outcome(), levelplay::DriveOutcome::Parked)
-        << map->name << (planned ? " (planned)" : " (authored)") << ": " << driver.note();
+        << map->name << ": " << driver.note();
     EXPECT_EQ(driver.crashes(), 0) << map->name;
     EXPECT_EQ(game.query(fmt::format("get-pref int Star{}", level)).asNumber(), 3) << map->name;
     EXPECT_EQ(game.query("get-pref int LevelNum").asNumber(), level + 2) << map->name;

@@ -1,5 +1,6 @@
 // Every shipped level and challenge map has a plan from its start pose through its
-// checkpoints into its bay, within the car's limits and clear of every static obstacle.
+// checkpoints into its bay, within the car's limits and clear of every static obstacle;
+// on a map with a trailer, the trailer it tows keeps clear as well.
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "levelplay/level_map.hpp"
 #include "levelplay/planned_route.hpp"
+#include "levelplay/towing_route.hpp"
 
 namespace bayline::levelplay {
 namespace {
@@ -33,6 +35,12 @@ TEST_P(ShippedMapPlans, EveryMapPlansFromItsStart) {
         if (!plan.found) continue;
         EXPECT_LE(planner::sharpestBend(car, plan), car.maxCurvature() * 1.03f) << map.file;
         EXPECT_GE(planner::smallestClearance(car, obstaclesOf(map, BAYLINE_ASSET_DIR), plan), car.margin - 0.01f) << map.file;
+        if (map.trailer) {   // towed from the hitch on, the trailer keeps clear too and never jackknifes
+            const planner::TrailerShape trailer = trailerShapeOf(car);
+            EXPECT_GE(planner::smallestTrailerClearance(car, trailer, obstaclesOf(map, BAYLINE_ASSET_DIR), plan), car.margin - 0.01f)
+                << map.file;
+            EXPECT_LE(planner::largestHitchDeg(car, plan), trailer.maxHitchDeg + 0.5f) << map.file;
+        }
         fmt::print("{}: {:.1f} m, {} reversals, {} nodes, {:.2f} m clear\n", map.file, plan.length, plan.reversals,
                    plan.nodesExpanded, planner::smallestClearance(car, obstaclesOf(map, BAYLINE_ASSET_DIR), plan));
     }

@@ -38,9 +38,9 @@ constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60
 const std::set<int> kAuthoredLevels = {21, 30, 32, 37};
 
 // BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
-// levels drive their authored route: the planner plans for the car alone.
-bool drivesPlan(const LevelMap& map, int levelIndex) {
-    return !map.trailer && (std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1));
+// levels drive their plan too: coupling first, then towing the trailer.
+bool drivesPlan(const LevelMap&, int levelIndex) {
+    return std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1);
 }
 
 int shippedLevelCount() {

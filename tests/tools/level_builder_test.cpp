@@ -55,7 +55,7 @@ TEST(LevelBuilder, ShipsFiftyLevelsEachWithARoute) {
         authored += !map.solution.empty();
         EXPECT_FALSE(levelplay::routeOf(map, kAssets, false).empty()) << map.file;
     }
-    EXPECT_EQ(authored, 9) << "the towing levels and the four listed in level_solutions_test.cpp";
+    EXPECT_EQ(authored, 4) << "the four listed in level_solutions_test.cpp";
 }
 
 // Each case swaps one part of a valid map for a bad one.

@@ -1,8 +1,9 @@
 // plan_robustness ASSETS [--starts N] [--seed S] [--drive] [--only level_07]
 //
 // For every shipped level and challenge map: N random start poses on the lot, each with
-// the car's footprint at least kStartRoom metres from every obstacle and out of the bay,
-// planned into the bay (through the map's checkpoints). With --drive each plan is also
+// the car's footprint at least kStartRoom metres from every obstacle (a trailer where it
+// stands, too) and out of the bay, planned into the bay (through the map's checkpoints;
+// on a trailer map coupling the trailer first). With --drive each plan is also
 // driven on the real game, headless, by the waypoint driver with the keyboard, the car
 // placed at that pose first; a drive counts when the car parks with no collision. Prints
 // a table: map, starts, planned %, driven %, median and worst planning time.
@@ -27,6 +28,7 @@
 #include "levelplay/on_colision.hpp"
 #include "levelplay/plan_in_play.hpp"
 #include "levelplay/planned_route.hpp"
+#include "levelplay/towing_route.hpp"
 #include "levelplay/waypoint_driver.hpp"
 #include "platform/app/console.hpp"
 #include "platform/app/game_host.hpp"
@@ -55,7 +57,7 @@ struct MapEntry {
 
 std::vector<planner::CarPose> randomStarts(const MapEntry& entry, const fs::path& assets, int count, std::mt19937& rng) {
     const auto& map = entry.map;
-    const planner::Obstacles obstacles = levelplay::obstaclesOf(map, assets);
+    const planner::Obstacles obstacles = levelplay::withStandingTrailer(map, levelplay::obstaclesOf(map, assets));
     const planner::CarShape car;
     const glm::vec2 lo = map.lot.center - map.lot.size * 0.5f, hi = map.lot.center + map.lot.size * 0.5f;
     std::uniform_real_distribution<float> x(lo.x, hi.x), z(lo.y, hi.y), heading(0.0f, 360.0f);

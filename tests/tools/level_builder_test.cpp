@@ -50,12 +50,10 @@ TEST(LevelBuilder, ShipsFiftyLevelsEachWithARoute) {
     auto maps = levelplay::loadLevelMaps(kAssets / "levels");
     ASSERT_TRUE(maps) << maps.error();
     ASSERT_EQ(maps->size(), 50u);
-    int authored = 0;
     for (const auto& map : maps.value()) {
-        authored += !map.solution.empty();
+        EXPECT_EQ(!map.solution.empty(), static_cast<bool>(map.trailer)) << map.file << ": only the towing levels keep a solution";
         EXPECT_FALSE(levelplay::routeOf(map, kAssets, false).empty()) << map.file;
     }
-    EXPECT_EQ(authored, 9) << "the towing levels and the four listed in level_solutions_test.cpp";
 }
 
 // Each case swaps one part of a valid map for a bad one.

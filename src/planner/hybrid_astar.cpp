@@ -22,7 +22,7 @@ constexpr float kSteerSettings[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 constexpr float kShotRange = 16.0f;   // metres of Reeds-Shepp length within which every node tries a shot
 constexpr int kShotEvery = 8;         // further out, one node in this many tries one
 constexpr float kGentleShot = 1.5f;   // shots on circles this much wider are tried first
-constexpr float kStrictLaneShare = 0.25f;   // of the search's steps, spent keeping to the lanes' rule
+constexpr float kStrictLaneShare = 0.1f;   // of the search's steps, spent keeping to the lanes' rule
 
 // How much room the point search keeps from the obstacles: less than half the car's
 // width, so that wherever the car fits the point does too.
@@ -306,14 +306,17 @@ Leg planLegWith(const Obstacles& obstacles, const Pose& from, const Goal& goal, 
 }
 
 // Keeping to the lanes' rule where a path does within a share of the search's steps, else
-// crossing them as the search's costs allow.
+// crossing them as the plain cost of a metre in a lane and of stopping there allow (the
+// costs of the way a lane is crossed would only slow a search that cannot keep to them).
 Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, const PlannerSettings& s) {
     if (obstacles.lanes().empty()) return planLegWith(obstacles, from, goal, s, false);
     PlannerSettings strict = s;
     strict.maxNodes = static_cast<int>(static_cast<float>(s.maxNodes) * kStrictLaneShare);
     Leg leg = planLegWith(obstacles, from, goal, strict, true);
     if (leg.reason.empty()) return leg;
-    Leg crossing = planLegWith(obstacles, from, goal, s, false);
+    PlannerSettings plain = s;
+    plain.laneAlongCost = plain.laneSteerCost = plain.laneReverseCost = 0.0f;
+    Leg crossing = planLegWith(obstacles, from, goal, plain, false);
     crossing.nodes += leg.nodes;
     return crossing;
 }

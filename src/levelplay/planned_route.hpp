@@ -36,8 +36,8 @@ namespace bayline::levelplay {
 [[nodiscard]] std::vector<SolutionLeg> legsOf(const planner::Plan& plan, bool rollThrough);
 
 // The route a level is driven and measured on: its authored solution where the map keeps
-// one (the few whose plan is not driven yet), else the planner's path
-// from its start; no legs when there is neither.
+// one (a designer's override; no shipped level keeps one), else the planner's path from
+// its start; no legs when there is neither.
 [[nodiscard]] std::vector<SolutionLeg> routeOf(const LevelMap& map, const std::filesystem::path& assetDir, bool rollThrough);
 
 }  // namespace bayline::levelplay

@@ -49,6 +49,8 @@ constexpr float kStandingAtEnd = 3.0f;     // seconds a car stands at a leg's en
 constexpr float kForeseenGain = 2.0f;      // m/s² at most the car is foreseen gaining speed
 constexpr float kBendStep = 1.5f;           // metres between the path samples that measure a bend
 constexpr float kBendLookAhead = 8.0f;      // metres of path ahead whose bends slow the car
+constexpr float kBendBraking = 0.5f;        // share of the planned braking that slows the car for a bend ahead,
+                                            // the held keys' speed band swinging above the wanted speed
 constexpr float kSteerLead = 0.3f;          // metres ahead of the front axle whose bend it steers for
 constexpr float kSteerLeadTime = 0.15f;     // and as many more as the car covers in this time
 constexpr float kSteerSettled = 0.12f;      // share of full lock within which the wheels are where wanted
@@ -103,6 +105,7 @@ void WaypointDriver::step() {
             carHalfWidth_ = dimensions->width * 0.5f;
         }
         if (settings_.wheelBase > 0.0f) wheelBase_ = settings_.wheelBase;
+        movingCars_ = !runtime_.findObjectsOfType<stoponcolision>().empty();
         if (auto reason = hands_->cannotDrive()) {
             finish(DriveOutcome::Stuck, *reason);
             return;
@@ -238,8 +241,10 @@ void WaypointDriver::drive(const CarState& car) {
         return;
     }
 
+    // A car that strayed stops to plan again, but not in a moving car's way: it goes on
+    // until it may stand.
     if (leg.hasHeadings() && settings_.replan && replans_ < settings_.replanLimit && remaining > settings_.stopTolerance &&
-        strayed(car, s)) {
+        strayed(car, s) && mayStand(car)) {
         phase_ = Phase::Stopping;
         replanAtStop_ = true;
         hands_->throttle(false);
@@ -308,13 +313,21 @@ glm::vec2 WaypointDriver::pointAt(float s) const {
 }
 
 // Slower through the bends just ahead: the sideways acceleration stays gentle, so the
-// tyres hold the line the steering asks for.
+// tyres hold the line the steering asks for. Where moving cars run, a bend further on
+// allows the speed that gentle braking sheds on the way to it, as the car must clear their
+// lanes in the gaps between their passes; elsewhere the car is at a bend's speed from
+// kBendLookAhead off, which held keys keep to best in a tight manoeuvre.
 float WaypointDriver::cornerSpeed(float s) const {
-    float sharpest = 0.0f;   // 1/m
-    for (float at = std::max(s - kBendStep, 0.0f); at < s + kBendLookAhead; at += kBendStep * 0.5f)
-        sharpest = std::max(sharpest, std::abs(pathCurvature(at)));
     const float sideways = legs_[leg_].hasHeadings() ? settings_.plannedSideways : settings_.sideways;
-    return sharpest > 1e-4f ? std::sqrt(sideways / sharpest) : 1e9f;
+    const float braking = movingCars_ ? kBendBraking * settings_.braking : 0.0f;
+    float slowest = 1e9f;
+    for (float at = std::max(s - kBendStep, 0.0f); at < s + kBendLookAhead; at += kBendStep * 0.5f) {
+        const float bend = std::abs(pathCurvature(at));
+        if (bend <= 1e-4f) continue;
+        const float before = std::max(at - kBendStep * 0.5f - s, 0.0f);   // metres to where the bend begins
+        slowest = std::min(slowest, std::sqrt(sideways / bend + 2.0f * braking * before));
+    }
+    return slowest;
 }
 
 // Forward: the front axle follows the path. The steer is the path's own bend just ahead,
@@ -486,6 +499,15 @@ float WaypointDriver::trafficSpeed(float s, float speed, float wanted, bool stop
     return safeStanding(s, kStandingClearance) ? 0.0f : wanted;   // in its way already: go on
 }
 
+bool WaypointDriver::mayStand(const CarState& car) const {
+    const planner::Box body{car.position, car.forward, carHalfLength_, carHalfWidth_};
+    const auto movers = foreseeTraffic();
+    return std::none_of(movers.begin(), movers.end(), [&](const auto& foreseen) {
+        return std::any_of(foreseen.begin(), foreseen.end(),
+                           [&](const planner::Box& mover) { return planner::boxesMeet(body, mover, kStandingClearance); });
+    });
+}
+
 // Held keys give no part throttle: the speed is kept in a band by pushes of the throttle
 // and coasting in between. A push lasts at least the shortest the hands allow, and the
 // car keeps gaining speed for as long as the throttle still pushes after it is let go, so
@@ -529,11 +551,25 @@ void WaypointDriver::learnThrottle(float v) {
     lastSpeed_ = v;
 }
 
+namespace {
+
+float stretchLength(const planner::Stretch& stretch) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < stretch.poses.size(); ++i) length += glm::length(stretch.poses[i].at - stretch.poses[i - 1].at);
+    return length;
+}
+
+}  // namespace
+
 bool WaypointDriver::replanFromCar() {
     if (replans_ >= settings_.replanLimit) return false;
     ++replans_;   // counted whether or not it finds a way, so that a car that strays cannot ask forever
     auto planned = planFromCar(runtime_);
     if (!planned || !planned->plan.found) return false;
+    // A first stretch the car already stands at the end of would stop it at once, to plan
+    // the same again.
+    auto& stretches = planned->plan.stretches;
+    while (stretches.size() > 1 && stretchLength(stretches.front()) <= settings_.stopTolerance) stretches.erase(stretches.begin());
     auto legs = legsOf(planned->plan, !settings_.holdAtEnd);
     if (legs.empty()) return false;
     legs_ = std::move(legs);

@@ -138,6 +138,8 @@ private:
     // Plans from the car as it stands; false (the old legs go on) when no plan was made.
     bool replanFromCar();
     [[nodiscard]] bool strayed(const CarState& car, float distanceAlong) const;
+    // True when the car, standing where it is, stays clear of every moving car foreseen.
+    [[nodiscard]] bool mayStand(const CarState& car) const;
 
     Runtime& runtime_;
     std::vector<SolutionLeg> legs_;
@@ -146,6 +148,7 @@ private:
     float wheelBase_ = 2.7f;
     float carHalfLength_ = 2.1f;
     float carHalfWidth_ = 0.9f;
+    bool movingCars_ = false;   // the level has moving obstacle cars
     DriverSettings settings_;
     LevelWatch watch_;
     Phase phase_ = Phase::WaitingForCar;

@@ -22,6 +22,7 @@ constexpr float kSteerSettings[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 constexpr float kShotRange = 16.0f;   // metres of Reeds-Shepp length within which every node tries a shot
 constexpr int kShotEvery = 8;         // further out, one node in this many tries one
 constexpr float kGentleShot = 1.5f;   // shots on circles this much wider are tried first
+constexpr float kStrictLaneShare = 0.1f;   // of the search's steps, spent keeping to the lanes' rule
 
 // How much room the point search keeps from the obstacles: less than half the car's
 // width, so that wherever the car fits the point does too.
@@ -43,8 +44,10 @@ struct Leg {
 
 class Search {
 public:
-    Search(const Obstacles& obstacles, const Pose& start, const Pose& goal, const PlannerSettings& settings)
-        : obstacles_(obstacles), start_(start), goal_(goal), s_(settings),
+    // With strictLanes the shots keep to the lanes' rule (see PlannerSettings).
+    Search(const Obstacles& obstacles, const Pose& start, const Pose& goal, const PlannerSettings& settings,
+           bool strictLanes)
+        : obstacles_(obstacles), start_(start), goal_(goal), s_(settings), strictLanes_(strictLanes),
           radius_(1.0f / settings.car.maxCurvature()),
           grid_(obstacles, settings.cell, pointClearance(settings.car), goal.at) {}
 
@@ -78,7 +81,7 @@ public:
                 return leg;
             }
             const Node node = nodes_[static_cast<std::size_t>(index)];
-            if (auto shot = tryShot(node, expanded)) {
+            if (auto shot = tryShot(node, index, expanded)) {
                 leg.samples = trace(index);
                 leg.samples.insert(leg.samples.end(), shot->begin() + 1, shot->end());
                 leg.nodes = expanded;
@@ -103,6 +106,8 @@ private:
         std::vector<PathSample> samples;
         float crampedLength = 0.0f;   // metres of it with less room than roomyMargin
         float laneLength = 0.0f;      // metres of it in a moving car's lane
+        float laneAlong = 0.0f;       // of those, the share run along the lane
+        float nearLane = 0.0f;        // metres of it in a lane or its run-out
     };
 
     [[nodiscard]] std::uint64_t keyOf(const Pose& p) const {
@@ -133,7 +138,12 @@ private:
             const Pose p = advance(from, curvature, distance * static_cast<float>(i) / static_cast<float>(n));
             if (blocked(p)) return std::nullopt;
             if (cramped(p)) out.crampedLength += step;
-            if (obstacles_.inLane(footprintAt(s_.car, p))) out.laneLength += step;
+            const Box footprint = footprintAt(s_.car, p);
+            if (const Box* lane = obstacles_.laneAt(footprint)) {
+                out.laneLength += step;
+                out.laneAlong += step * std::abs(glm::dot(directionOf(p.theta), lane->axis));
+            }
+            if (obstacles_.laneAt(footprint, s_.laneRunOut)) out.nearLane += step;
             out.samples.push_back({p, distance < 0.0f});
         }
         return out;
@@ -152,7 +162,9 @@ private:
                 if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
                 float cost = s_.arcLength * (reverse ? s_.reverseCost : 1.0f);
                 cost += std::abs(steer) * s_.steerCost * s_.arcLength;
-                cost += moved->crampedLength * s_.tightCost + moved->laneLength * s_.laneCost;
+                cost += moved->crampedLength * s_.tightCost;
+                cost += moved->laneLength * (s_.laneCost + (reverse ? s_.laneReverseCost : 0.0f)) +
+                        moved->laneAlong * s_.laneAlongCost + moved->nearLane * std::abs(steer) * s_.laneSteerCost;
                 if (index != 0 || node.g > 0.0f) {
                     if (reverse != node.reverse) {
                         cost += s_.directionChangeCost;
@@ -169,7 +181,7 @@ private:
         }
     }
 
-    [[nodiscard]] std::optional<std::vector<PathSample>> tryShot(const Node& node, int expanded) const {
+    [[nodiscard]] std::optional<std::vector<PathSample>> tryShot(const Node& node, int index, int expanded) const {
         auto shots = reedsSheppShots(node.pose, goal_, radius_);
         if (shots.empty()) return std::nullopt;
         if (shots.front().length() > kShotRange && expanded % kShotEvery != 0) return std::nullopt;
@@ -185,13 +197,30 @@ private:
                 const bool clear = std::none_of(samples.begin() + 1, samples.end(), [&](const ShotSample& sample) {
                     return roomy ? cramped(sample.pose) : blocked(sample.pose);
                 });
-                if (!clear) continue;
+                if (!clear || (strictLanes_ && !crossesLanesWell(node, index, samples))) continue;
                 std::vector<PathSample> out;
                 for (const auto& sample : samples) out.push_back({sample.pose, sample.reverse});
                 return out;
             }
         }
         return std::nullopt;
+    }
+
+    // True when the shot from `node` crosses every lane it meets forward, in one go and near
+    // square-on (the search's start may turn where it stands).
+    [[nodiscard]] bool crossesLanesWell(const Node& node, int index, const std::vector<ShotSample>& samples) const {
+        if (index != 0 && samples.size() > 1 && samples[1].reverse != node.reverse &&
+            obstacles_.inLane(footprintAt(s_.car, node.pose)))
+            return false;
+        const float skew = std::sin(s_.laneSkewDeg * kPi / 180.0f);
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            const Box* lane = obstacles_.laneAt(footprintAt(s_.car, samples[i].pose));
+            if (!lane) continue;
+            const bool turnsHere = i + 1 < samples.size() && samples[i + 1].reverse != samples[i].reverse;
+            if (samples[i].reverse || turnsHere) return false;
+            if (std::abs(glm::dot(directionOf(samples[i].pose.theta), lane->axis)) > skew) return false;
+        }
+        return true;
     }
 
     // The samples from the start to a node, regenerating each move from its parent.
@@ -217,6 +246,7 @@ private:
     Pose start_;
     Pose goal_;
     const PlannerSettings& s_;
+    bool strictLanes_;
     float radius_;
     PointGrid grid_;
     std::vector<Node> nodes_;
@@ -251,7 +281,8 @@ std::optional<std::vector<PathSample>> straightIn(const Obstacles& obstacles, co
 }
 
 // One goal: lined up first where the goal asks and the lot allows, else straight at it.
-Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, const PlannerSettings& s) {
+Leg planLegWith(const Obstacles& obstacles, const Pose& from, const Goal& goal, const PlannerSettings& s,
+                bool strictLanes) {
     const Pose to = rearAxleOf(s.car, goal.pose);
     int nodes = 0;
     for (float distance : {goal.straightIn, goal.straightIn * 0.5f}) {
@@ -261,16 +292,33 @@ Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, cons
         // Only a line-up pose with room round it: one squeezed between neighbours is as hard
         // to reach as the goal itself.
         if (!last || obstacles.blocks(footprintAt(s.car, lineUp), s.roomyMargin)) continue;
-        Leg leg = Search(obstacles, from, lineUp, s).run();
+        if (strictLanes && obstacles.inLane(footprintAt(s.car, lineUp))) continue;
+        Leg leg = Search(obstacles, from, lineUp, s, strictLanes).run();
         nodes += leg.nodes;
         if (!leg.reason.empty()) continue;
         leg.samples.insert(leg.samples.end(), last->begin(), last->end());
         leg.nodes = nodes;
         return leg;
     }
-    Leg leg = Search(obstacles, from, to, s).run();
+    Leg leg = Search(obstacles, from, to, s, strictLanes).run();
     leg.nodes += nodes;
     return leg;
+}
+
+// Keeping to the lanes' rule where a path does within a share of the search's steps, else
+// crossing them as the plain cost of a metre in a lane and of stopping there allow (the
+// costs of the way a lane is crossed would only slow a search that cannot keep to them).
+Leg planLeg(const Obstacles& obstacles, const Pose& from, const Goal& goal, const PlannerSettings& s) {
+    if (obstacles.lanes().empty()) return planLegWith(obstacles, from, goal, s, false);
+    PlannerSettings strict = s;
+    strict.maxNodes = static_cast<int>(static_cast<float>(s.maxNodes) * kStrictLaneShare);
+    Leg leg = planLegWith(obstacles, from, goal, strict, true);
+    if (leg.reason.empty()) return leg;
+    PlannerSettings plain = s;
+    plain.laneAlongCost = plain.laneSteerCost = plain.laneReverseCost = 0.0f;
+    Leg crossing = planLegWith(obstacles, from, goal, plain, false);
+    crossing.nodes += leg.nodes;
+    return crossing;
 }
 
 }  // namespace

@@ -40,10 +40,21 @@ struct PlannerSettings {
     // with only the car's margin.
     float roomyMargin = 0.6f;
     float tightCost = 2.0f;
-    // Moving cars' lanes are crossed, not driven along or turned in: a metre in a lane costs
-    // laneCost more, a change of direction there laneStopCost.
+    // Moving cars' lanes are crossed square-on and in one go, as the gaps between a moving
+    // car's passes allow: a metre in a lane costs laneCost more, laneAlongCost more for the
+    // share of it that runs along the lane and laneReverseCost more in reverse, a metre at
+    // full steer in it or within laneRunOut of it laneSteerCost more (a straight crossing,
+    // with no bend just before or after it to slow the car, is the quickest), and a change
+    // of direction in a lane laneStopCost. A shot to the goal neither stops nor reverses in a
+    // lane, nor crosses one more than laneSkewDeg off square, and no leg is lined up in one,
+    // unless no path keeps to that.
     float laneCost = 3.0f;
-    float laneStopCost = 30.0f;
+    float laneAlongCost = 10.0f;
+    float laneSteerCost = 6.0f;
+    float laneRunOut = 3.0f;
+    float laneReverseCost = 8.0f;
+    float laneStopCost = 200.0f;
+    float laneSkewDeg = 25.0f;
     int maxNodes = 60000;
 };
 

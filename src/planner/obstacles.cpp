@@ -97,8 +97,11 @@ bool Obstacles::blocks(const Box& footprint, float margin) const {
     return false;
 }
 
-bool Obstacles::inLane(const Box& footprint) const {
-    return std::any_of(lanes_.begin(), lanes_.end(), [&](const Box& lane) { return boxesMeet(footprint, lane, 0.0f); });
+bool Obstacles::inLane(const Box& footprint) const { return laneAt(footprint) != nullptr; }
+
+const Box* Obstacles::laneAt(const Box& footprint, float grow) const {
+    const auto it = std::find_if(lanes_.begin(), lanes_.end(), [&](const Box& lane) { return boxesMeet(footprint, lane, grow); });
+    return it == lanes_.end() ? nullptr : &*it;
 }
 
 float Obstacles::clearance(const Box& footprint) const {

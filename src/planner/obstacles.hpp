@@ -46,6 +46,9 @@ public:
 
     // True when the footprint reaches into a moving car's lane.
     [[nodiscard]] bool inLane(const Box& footprint) const;
+    // The lane the footprint, grown by `grow`, reaches into (its axis runs the way the car
+    // in it moves), or nothing.
+    [[nodiscard]] const Box* laneAt(const Box& footprint, float grow = 0.0f) const;
 
     [[nodiscard]] const std::vector<Box>& boxes() const { return boxes_; }
     [[nodiscard]] const std::vector<Circle>& circles() const { return circles_; }

@@ -38,4 +38,22 @@ float smallestClearance(const CarShape& car, const Obstacles& obstacles, const P
     return smallest;
 }
 
+LaneUse laneUse(const CarShape& car, const Obstacles& obstacles, const Plan& plan) {
+    LaneUse use;
+    for (std::size_t k = 0; k < plan.stretches.size(); ++k) {
+        const Stretch& stretch = plan.stretches[k];
+        for (std::size_t i = 1; i < stretch.poses.size(); ++i) {
+            const Box* lane = obstacles.laneAt(footprintAt(car, stretch.poses[i]));
+            if (!lane) continue;
+            const float metres = glm::length(stretch.poses[i].at - stretch.poses[i - 1].at);
+            use.metres += metres;
+            if (stretch.reverse) use.reverseMetres += metres;
+            const glm::vec2 nose = directionOf(toTheta(stretch.poses[i].headingDeg));
+            use.worstSkew = std::max(use.worstSkew, std::abs(glm::dot(nose, lane->axis)));
+            if (i + 1 == stretch.poses.size() && k + 1 < plan.stretches.size()) ++use.stops;
+        }
+    }
+    return use;
+}
+
 }  // namespace bayline::planner

@@ -44,4 +44,16 @@ struct Plan {
 // The footprint's smallest distance to any obstacle along a plan.
 [[nodiscard]] float smallestClearance(const CarShape& car, const Obstacles& obstacles, const Plan& plan);
 
+// How a plan meets the moving cars' lanes: the metres it drives with the footprint in one
+// (and of those in reverse), how far off square it crosses one at worst (the sine of the
+// angle between the car and the square crossing; 0 square-on, 1 along the lane), and the
+// changes of direction it makes in one.
+struct LaneUse {
+    float metres = 0.0f;
+    float reverseMetres = 0.0f;
+    float worstSkew = 0.0f;
+    int stops = 0;
+};
+[[nodiscard]] LaneUse laneUse(const CarShape& car, const Obstacles& obstacles, const Plan& plan);
+
 }  // namespace bayline::planner

@@ -1,14 +1,12 @@
 // Every shipped level is solvable with a player's controls: the waypoint driver plays each
 // level on the real game, headless, twice: at the keyboard and with the on-screen controls
 // (the pedals, the Reverse button and the steering wheel, through pointer events). It drives
-// the parking planner's path from the level's start, planned once per run; the few levels
-// whose planned path it cannot yet park cleanly drive their authored solution instead.
+// the parking planner's path from the level's start, planned once per run (a towing level's
+// plan couples the trailer first, then tows it).
 // Both runs must park with no collision at all, and the run's recording must show that no
 // key and no finger changed state within a quarter of a second of its last change.
 #include <filesystem>
 #include <map>
-#include <set>
-#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -31,17 +29,6 @@ namespace {
 
 constexpr int kFrameLimit = 60 * 120;   // two minutes of play at the fixed 1/60 s
 
-// Levels (as numbered for the player) that still drive their authored solution: their
-// planned path crosses a moving car's lane more slowly than the gaps between its passes
-// (30 and 32 wait at the lane for a gap that never comes), or touches a car at the
-// keyboard (21, 37).
-const std::set<int> kAuthoredLevels = {21, 30, 32, 37};
-
-// BAYLINE_PLAN_ALL=1 drives every level on its plan, to see which entries can go. Towing
-// levels drive their plan too: coupling first, then towing the trailer.
-bool drivesPlan(const LevelMap&, int levelIndex) {
-    return std::getenv("BAYLINE_PLAN_ALL") || !kAuthoredLevels.contains(levelIndex + 1);
-}
 
 int shippedLevelCount() {
     int n = 0;
@@ -103,9 +90,9 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
     session.act(fmt::format("set-pref int CurrentLevel {}", levelIndex));
     session.act("load 1");
     DriverSettings settings;
-    settings.replan = drivesPlan(*map, levelIndex);
+    settings.replan = true;
     WaypointDriver driver(session.runtime(),
-                          drivesPlan(*map, levelIndex) ? legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true) : map->solution,
+                          legsOf(planLevel(*map, BAYLINE_ASSET_DIR), true),
                           settings);
     SolutionRun run;
     for (; run.frames < kFrameLimit && driver.outcome() == DriveOutcome::Driving; ++run.frames) {
@@ -123,7 +110,7 @@ SolutionRun playSolution(int levelIndex, Controls controls) {
         run.trailerLeftBehind = session.runtime().findPath(trailer) != nullptr;   // coupled, it is the car's child
     }
     run.crashes = driver.crashes();
-    run.note = std::string(drivesPlan(*map, levelIndex) ? "planned route: " : "authored route: ") + driver.note();
+    run.note = "planned route: " + driver.note();
     recorder.finish();
     auto recording = app::readRecording(recordingFile);
     EXPECT_TRUE(recording) << (recording ? "" : recording.error());

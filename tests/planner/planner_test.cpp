@@ -123,6 +123,40 @@ TEST(Planner, PassesEachWaypointGoalInTurn) {
     EXPECT_LT(nearest, 0.05f);
 }
 
+// A moving car's lane across the lot, 2.6 m wide: the car crosses it forward, near
+// square-on and in one go, and never stops or turns round in it, also where the goal just
+// past it faces back across the lane or is reached in reverse.
+struct LaneCrossing {
+    std::string name;
+    CarPose start;
+    CarPose goal;
+};
+
+void PrintTo(const LaneCrossing& c, std::ostream* os) { *os << c.name; }
+
+class PlannerLane : public ::testing::TestWithParam<LaneCrossing> {};
+
+TEST_P(PlannerLane, CrossesSquareOnWithoutStopping) {
+    const LaneCrossing& c = GetParam();
+    const Box lane = segmentBox({-30, 8}, {30, 8}, 2.6f);
+    const Obstacles obstacles({}, {}, Area{{-30, -15}, {30, 30}}, {lane});
+    const Plan plan = planPath(obstacles, c.start, {c.goal});
+    ASSERT_TRUE(plan.found) << plan.reason;
+    const LaneUse use = laneUse(kCar, obstacles, plan);
+    EXPECT_EQ(use.stops, 0);
+    EXPECT_FLOAT_EQ(use.reverseMetres, 0.0f);
+    EXPECT_LE(use.worstSkew, std::sin(PlannerSettings{}.laneSkewDeg * kPi / 180.0f) + 0.05f);
+    // A square crossing drives the lane's width and the car's length in it.
+    EXPECT_LT(use.metres, (2.0f * lane.halfWidth + kCar.length) * 1.2f);
+    fmt::print("{}: {:.1f} m in the lane, skew {:.2f}, {} reversals\n", c.name, use.metres, use.worstSkew, plan.reversals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, PlannerLane,
+                         ::testing::Values(LaneCrossing{"Oblique", {{-8, 0}, 0}, {{10, 16}, 60}},
+                                           LaneCrossing{"FacingBack", {{0, 0}, 0}, {{3, 14}, 180}},
+                                           LaneCrossing{"ReverseIn", {{-4, 0}, 30}, {{4, 15}, 180}}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(ReedsShepp, EveryShotEndsAtItsGoal) {
     const Pose from{{1, 2}, 0.3f};
     for (const Pose& to : {Pose{{9, 5}, 1.2f}, Pose{{-4, 1}, -2.5f}, Pose{{1.5f, 2.2f}, 3.0f}, Pose{{0, 9}, 0.3f}}) {

@@ -44,18 +44,16 @@ TEST(LevelBuilder, ShippedTemplatesAreWhatTheMapsMake) {
     EXPECT_EQ(layouts, 50) << "one layout per level of the carousel, and no layout without a map";
 }
 
-// A level keeps an authored solution only where it needs one: the rest are measured and
-// driven on the planner's path from their start.
+// No shipped level keeps an authored solution: each is measured and driven on the
+// planner's path from its start.
 TEST(LevelBuilder, ShipsFiftyLevelsEachWithARoute) {
     auto maps = levelplay::loadLevelMaps(kAssets / "levels");
     ASSERT_TRUE(maps) << maps.error();
     ASSERT_EQ(maps->size(), 50u);
-    int authored = 0;
     for (const auto& map : maps.value()) {
-        authored += !map.solution.empty();
+        EXPECT_TRUE(map.solution.empty()) << map.file << ": a shipped level is driven on its planned path";
         EXPECT_FALSE(levelplay::routeOf(map, kAssets, false).empty()) << map.file;
     }
-    EXPECT_EQ(authored, 4) << "the four listed in level_solutions_test.cpp";
 }
 
 // Each case swaps one part of a valid map for a bad one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <queue>
 #include <string>
@@ -22,7 +23,10 @@ constexpr float kSteerSettings[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 constexpr float kShotRange = 16.0f;   // metres of Reeds-Shepp length within which every node tries a shot
 constexpr int kShotEvery = 8;         // further out, one node in this many tries one
 constexpr float kGentleShot = 1.5f;   // shots on circles this much wider are tried first
-constexpr float kStrictLaneShare = 0.1f;   // of the search's steps, spent keeping to the lanes' rule
+// Metres between a shot's pose worked out on its own and the same pose stepped along the
+// shot: float rounding, far below this.
+constexpr float kPoseSlack = 0.01f;
+constexpr float kStrictLaneShare = 0.05f;   // of the search's steps, spent keeping to the lanes' rule
 
 // How much room the point search keeps from the obstacles: less than half the car's
 // width, so that wherever the car fits the point does too.
@@ -49,7 +53,9 @@ public:
            bool strictLanes)
         : obstacles_(obstacles), start_(start), goal_(goal), s_(settings), strictLanes_(strictLanes),
           radius_(1.0f / settings.car.maxCurvature()),
-          grid_(obstacles, settings.cell, pointClearance(settings.car), goal.at) {}
+          grid_(obstacles, settings.cell, pointClearance(settings.car), goal.at) {
+        cells_.reserve(4096);
+    }
 
     Leg run() {
         Leg leg;
@@ -72,8 +78,9 @@ public:
             const auto [f, index] = open_.top();
             open_.pop();
             const std::uint64_t key = keyOf(nodes_[static_cast<std::size_t>(index)].pose);
-            if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
-            closed_[key] = true;
+            Cell& cell = cells_[key];
+            if (cell.closed) continue;
+            cell.closed = true;
             ++expanded;
             if (expanded > s_.maxNodes) {
                 leg.reason = fmt::format("no path found within {} search steps", s_.maxNodes);
@@ -122,8 +129,7 @@ private:
 
     [[nodiscard]] float heuristic(const Pose& p) const {
         const float point = grid_.distance(p.at);
-        const auto shot = shortestShot(p, goal_, radius_);
-        const float free = shot ? shot->length() : 0.0f;
+        const float free = shortestShotLength(p, goal_, radius_).value_or(0.0f);
         const float h = point == PointGrid::kUnreachable ? free : std::max(point, free);
         return h * s_.heuristicWeight;
     }
@@ -136,9 +142,14 @@ private:
         out.samples.reserve(static_cast<std::size_t>(n));
         for (int i = 1; i <= n; ++i) {
             const Pose p = advance(from, curvature, distance * static_cast<float>(i) / static_cast<float>(n));
-            if (blocked(p)) return std::nullopt;
-            if (cramped(p)) out.crampedLength += step;
             const Box footprint = footprintAt(s_.car, p);
+            // With room to spare, a footprint is clear of the bare margin too.
+            if (obstacles_.blocks(footprint, s_.roomyMargin)) {
+                if (s_.roomyMargin < s_.car.margin || obstacles_.blocks(footprint, s_.car.margin)) return std::nullopt;
+                out.crampedLength += step;
+            } else if (s_.roomyMargin < s_.car.margin && obstacles_.blocks(footprint, s_.car.margin)) {
+                return std::nullopt;
+            }
             if (const Box* lane = obstacles_.laneAt(footprint)) {
                 out.laneLength += step;
                 out.laneAlong += step * std::abs(glm::dot(directionOf(p.theta), lane->axis));
@@ -159,7 +170,8 @@ private:
                 if (!moved) continue;
                 const Pose end = moved->samples.back().pose;
                 const std::uint64_t key = keyOf(end);
-                if (auto it = closed_.find(key); it != closed_.end() && it->second) continue;
+                Cell& cell = cells_[key];
+                if (cell.closed) continue;
                 float cost = s_.arcLength * (reverse ? s_.reverseCost : 1.0f);
                 cost += std::abs(steer) * s_.steerCost * s_.arcLength;
                 cost += moved->crampedLength * s_.tightCost;
@@ -173,8 +185,8 @@ private:
                     cost += std::abs(steer - node.steer) * s_.steerChangeCost;
                 }
                 const float g = node.g + cost;
-                if (auto it = bestG_.find(key); it != bestG_.end() && it->second <= g) continue;
-                bestG_[key] = g;
+                if (cell.bestG <= g) continue;
+                cell.bestG = g;
                 nodes_.push_back({end, g, index, steer, reverse});
                 open_.push({g + heuristic(end), static_cast<int>(nodes_.size() - 1)});
             }
@@ -182,26 +194,70 @@ private:
     }
 
     [[nodiscard]] std::optional<std::vector<PathSample>> tryShot(const Node& node, int index, int expanded) const {
-        auto shots = reedsSheppShots(node.pose, goal_, radius_);
-        if (shots.empty()) return std::nullopt;
-        if (shots.front().length() > kShotRange && expanded % kShotEvery != 0) return std::nullopt;
+        const std::vector<Shot> tight = reedsSheppShots(node.pose, goal_, radius_);
+        if (tight.empty()) return std::nullopt;
+        if (tight.front().length() > kShotRange && expanded % kShotEvery != 0) return std::nullopt;
+        const std::vector<Shot> gentle = reedsSheppShots(node.pose, goal_, radius_ * kGentleShot);
         // Shortest first: the first with room to spare, else the first clear of the margin;
-        // on gentle curves before the tightest.
-        std::vector<std::vector<ShotSample>> sampled;
-        for (float radius : {radius_ * kGentleShot, radius_}) {
-            for (const Shot& shot : reedsSheppShots(node.pose, goal_, radius))
-                sampled.push_back(sampleShot(node.pose, shot, radius, s_.sampleStep));
-        }
-        for (bool roomy : {true, false}) {
-            for (const auto& samples : sampled) {
-                const bool clear = std::none_of(samples.begin() + 1, samples.end(), [&](const ShotSample& sample) {
-                    return roomy ? cramped(sample.pose) : blocked(sample.pose);
-                });
-                if (!clear || (strictLanes_ && !crossesLanesWell(node, index, samples))) continue;
-                std::vector<PathSample> out;
-                for (const auto& sample : samples) out.push_back({sample.pose, sample.reverse});
-                return out;
+        // on gentle curves before the tightest. Most shots fail; each is first looked at on
+        // poses worked out one by one where asked for, which stand within kPoseSlack of the
+        // poses the shot is driven on: a footprint there that meets an obstacle even with
+        // kPoseSlack less margin fails the shot for certain. Only a shot that passes is
+        // sampled whole and checked exactly.
+        struct Candidate {
+            const Shot* shot;
+            float radius;
+            ShotPoses quick;
+            std::vector<ShotSample> exact;
+            bool whole = false;   // clear with room to spare
+        };
+        std::vector<Candidate> candidates;
+        candidates.reserve(gentle.size() + tight.size());
+        for (const Shot& shot : gentle)
+            candidates.push_back({&shot, radius_ * kGentleShot, ShotPoses(node.pose, shot, radius_ * kGentleShot, s_.sampleStep), {}});
+        for (const Shot& shot : tight) candidates.push_back({&shot, radius_, ShotPoses(node.pose, shot, radius_, s_.sampleStep), {}});
+        // Whether `fails` holds for any pose after the first; coarse to fine from the goal
+        // back, which finds a failing pose soonest.
+        auto anyFails = [](std::size_t count, const auto& fails) {
+            const std::size_t last = count - 1;
+            std::vector<char> seen(count, 0);
+            for (std::size_t stride : {16u, 4u, 1u}) {
+                for (std::size_t back = 0; back < last; back += stride) {
+                    const std::size_t i = last - back;
+                    if (seen[i]) continue;
+                    seen[i] = 1;
+                    if (fails(i)) return true;
+                }
             }
+            return false;
+        };
+        auto clearOf = [&](Candidate& c, float margin) {
+            if (anyFails(c.quick.size(), [&](std::size_t i) {
+                    return obstacles_.blocks(footprintAt(s_.car, c.quick[i].pose), margin - kPoseSlack);
+                }))
+                return false;
+            if (c.exact.empty()) c.exact = sampleShot(node.pose, *c.shot, c.radius, s_.sampleStep);
+            return !anyFails(c.exact.size(), [&](std::size_t i) {
+                return obstacles_.blocks(footprintAt(s_.car, c.exact[i].pose), margin);
+            });
+        };
+        auto accept = [&](const Candidate& c) -> std::optional<std::vector<PathSample>> {
+            if (strictLanes_ && !crossesLanesWell(node, index, c.exact)) return std::nullopt;
+            std::vector<PathSample> out;
+            for (const auto& sample : c.exact) out.push_back({sample.pose, sample.reverse});
+            return out;
+        };
+        for (Candidate& c : candidates) {
+            c.whole = clearOf(c, s_.roomyMargin);
+            if (c.whole)
+                if (auto out = accept(c)) return out;
+        }
+        // A shot with room to spare is clear of the margin too, and the lanes' rule refused it.
+        const bool roomImpliesClear = s_.roomyMargin >= s_.car.margin;
+        for (Candidate& c : candidates) {
+            if (c.whole && roomImpliesClear) continue;
+            if (clearOf(c, s_.car.margin))
+                if (auto out = accept(c)) return out;
         }
         return std::nullopt;
     }
@@ -252,8 +308,12 @@ private:
     std::vector<Node> nodes_;
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open_;
-    std::unordered_map<std::uint64_t, bool> closed_;
-    std::unordered_map<std::uint64_t, float> bestG_;
+    // Per cell of position and heading: expanded already, and the cheapest way into it yet.
+    struct Cell {
+        bool closed = false;
+        float bestG = std::numeric_limits<float>::infinity();
+    };
+    std::unordered_map<std::uint64_t, Cell> cells_;
 };
 
 }  // namespace

@@ -73,9 +73,42 @@ Box segmentBox(glm::vec2 from, glm::vec2 to, float thickness) {
 Obstacles::Obstacles(std::vector<Box> boxes, std::vector<Circle> circles, Area area, std::vector<Box> lanes)
     : boxes_(std::move(boxes)), circles_(std::move(circles)), area_(area), lanes_(std::move(lanes)) {
     for (const Box& b : boxes_) boxReach_.push_back(std::hypot(b.halfLength, b.halfWidth));
+    const glm::vec2 size = glm::max(area_.max - area_.min, glm::vec2(0.0f));
+    constexpr float kMostCells = 1.0e6f;
+    roomCell_ = std::max(roomCell_, std::sqrt(size.x * size.y / kMostCells));
+    roomColumns_ = static_cast<int>(std::ceil(size.x / roomCell_)) + 1;
+    roomRows_ = static_cast<int>(std::ceil(size.y / roomCell_)) + 1;
+    room_.assign(static_cast<std::size_t>(roomColumns_) * static_cast<std::size_t>(roomRows_),
+                 -std::numeric_limits<float>::infinity());
+}
+
+float Obstacles::exactRoomAt(glm::vec2 point) const {
+    float best = std::min({point.x - area_.min.x, point.y - area_.min.y, area_.max.x - point.x, area_.max.y - point.y});
+    for (const Box& b : boxes_) best = std::min(best, pointDistance(b, point));
+    for (const Circle& c : circles_) best = std::min(best, glm::length(point - c.centre) - c.radius);
+    return best;
+}
+
+float Obstacles::freeRoomAt(glm::vec2 point) const {
+    const glm::vec2 local = (point - area_.min) / roomCell_;
+    const int column = static_cast<int>(std::floor(local.x + 0.5f));
+    const int row = static_cast<int>(std::floor(local.y + 0.5f));
+    if (column < 0 || row < 0 || column >= roomColumns_ || row >= roomRows_) return 0.0f;
+    float& room = room_[static_cast<std::size_t>(row) * static_cast<std::size_t>(roomColumns_) + static_cast<std::size_t>(column)];
+    if (room == -std::numeric_limits<float>::infinity())
+        room = exactRoomAt(area_.min + glm::vec2(static_cast<float>(column), static_cast<float>(row)) * roomCell_);
+    // Any point is within half a cell's diagonal of its cell's centre.
+    return room - roomCell_ * 0.7072f;
 }
 
 bool Obstacles::blocks(const Box& footprint, float margin) const {
+    // Three discs along the footprint cover it grown by the margin; where each has room, so
+    // has the footprint.
+    const float third = (footprint.halfLength + margin) / 3.0f;
+    const float discRadius = std::hypot(third, footprint.halfWidth + margin);
+    if (freeRoomAt(footprint.centre) > discRadius && freeRoomAt(footprint.centre + footprint.axis * (2.0f * third)) > discRadius &&
+        freeRoomAt(footprint.centre - footprint.axis * (2.0f * third)) > discRadius)
+        return false;
     const float reach = std::hypot(footprint.halfLength, footprint.halfWidth) + margin;
     for (const glm::vec2& c : corners(footprint)) {
         if (c.x - margin < area_.min.x || c.y - margin < area_.min.y || c.x + margin > area_.max.x ||

@@ -56,11 +56,21 @@ public:
     [[nodiscard]] const std::vector<Box>& lanes() const { return lanes_; }
 
 private:
+    // A lower bound of the distance from `point` to every obstacle and the area's edge,
+    // from a grid of cells worked out the first time each is asked for: where a footprint's
+    // covering discs all fall within it, `blocks` answers without the exact tests.
+    [[nodiscard]] float freeRoomAt(glm::vec2 point) const;
+    [[nodiscard]] float exactRoomAt(glm::vec2 point) const;
+
     std::vector<Box> boxes_;
     std::vector<float> boxReach_;   // each box's half diagonal, for a quick far-away test
     std::vector<Circle> circles_;
     Area area_;
     std::vector<Box> lanes_;
+    float roomCell_ = 0.25f;
+    int roomColumns_ = 0;
+    int roomRows_ = 0;
+    mutable std::vector<float> room_;   // per cell; negative infinity until worked out
 };
 
 }  // namespace bayline::planner

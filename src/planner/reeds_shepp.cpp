@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace bayline::planner {
 namespace {
@@ -53,12 +55,19 @@ bool lrl(float x, float y, float phi, float& t, float& u, float& v) {
 using Word = bool (*)(float, float, float, float&, float&, float&);
 
 struct Collector {
-    std::vector<Shot>& out;
+    std::vector<Shot>* out;       // every shot, when given
+    float* shortest;              // else the shortest shot's length
     float radius;
 
     void add(Turn a, Turn b, Turn c, float t, float u, float v) {
         // On the unit circle angles and lengths are the same number; both scale with the radius.
-        out.push_back({{{a, t * radius}, {b, u * radius}, {c, v * radius}}});
+        Shot shot{{{a, t * radius}, {b, u * radius}, {c, v * radius}}};
+        std::erase_if(shot.segments, [](const ShotSegment& seg) { return std::abs(seg.length) < 1e-4f; });
+        if (out) {
+            out->push_back(std::move(shot));
+        } else {
+            *shortest = std::min(*shortest, shot.length());
+        }
     }
     static Turn mirror(Turn t) { return t == Turn::Left ? Turn::Right : t == Turn::Right ? Turn::Left : t; }
 
@@ -90,23 +99,28 @@ float Shot::length() const {
     return total;
 }
 
-std::vector<Shot> reedsSheppShots(const Pose& from, const Pose& to, float radius) {
+namespace {
+
+// Every word of both families with its symmetries, from `from` to `to`.
+void collectShots(const Pose& from, const Pose& to, Collector& collect) {
     // The goal in the start's frame, scaled to the unit circle.
-    const glm::vec2 d = (to.at - from.at) / radius;
+    const glm::vec2 d = (to.at - from.at) / collect.radius;
     const float c = std::cos(from.theta), s = std::sin(from.theta);
     const float x = c * d.x + s * d.y;
     const float y = -s * d.x + c * d.y;
     const float phi = wrapAngle(to.theta - from.theta);
-
-    std::vector<Shot> shots;
-    Collector collect{shots, radius};
     collect.withSymmetries(lsl, Turn::Left, Turn::Straight, Turn::Left, x, y, phi);
     collect.withSymmetries(lsr, Turn::Left, Turn::Straight, Turn::Right, x, y, phi);
     collect.withSymmetries(lrl, Turn::Left, Turn::Right, Turn::Left, x, y, phi);
     collect.backwards(lrl, Turn::Left, Turn::Right, Turn::Left, x, y, phi);
-    for (Shot& shot : shots) {
-        std::erase_if(shot.segments, [](const ShotSegment& seg) { return std::abs(seg.length) < 1e-4f; });
-    }
+}
+
+}  // namespace
+
+std::vector<Shot> reedsSheppShots(const Pose& from, const Pose& to, float radius) {
+    std::vector<Shot> shots;
+    Collector collect{&shots, nullptr, radius};
+    collectShots(from, to, collect);
     std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.length() < b.length(); });
     return shots;
 }
@@ -115,6 +129,14 @@ std::optional<Shot> shortestShot(const Pose& from, const Pose& to, float radius)
     auto shots = reedsSheppShots(from, to, radius);
     if (shots.empty()) return std::nullopt;
     return shots.front();
+}
+
+std::optional<float> shortestShotLength(const Pose& from, const Pose& to, float radius) {
+    float shortest = std::numeric_limits<float>::infinity();
+    Collector collect{nullptr, &shortest, radius};
+    collectShots(from, to, collect);
+    if (shortest == std::numeric_limits<float>::infinity()) return std::nullopt;
+    return shortest;
 }
 
 std::vector<ShotSample> sampleShot(const Pose& from, const Shot& shot, float radius, float step) {
@@ -130,6 +152,26 @@ std::vector<ShotSample> sampleShot(const Pose& from, const Shot& shot, float rad
         }
     }
     return out;
+}
+
+ShotPoses::ShotPoses(const Pose& from, const Shot& shot, float radius, float step)
+    : from_(from), startsInReverse_(!shot.segments.empty() && shot.segments.front().length < 0.0f) {
+    Pose at = from;
+    for (const ShotSegment& seg : shot.segments) {
+        const float curvature = seg.turn == Turn::Left ? 1.0f / radius : seg.turn == Turn::Right ? -1.0f / radius : 0.0f;
+        const int n = std::max(1, static_cast<int>(std::ceil(std::abs(seg.length) / step)));
+        pieces_.push_back({at, curvature, seg.length / static_cast<float>(n), size_, static_cast<std::size_t>(n)});
+        size_ += static_cast<std::size_t>(n);
+        at = advance(at, curvature, seg.length);
+    }
+}
+
+ShotSample ShotPoses::operator[](std::size_t i) const {
+    for (const Piece& piece : pieces_) {
+        if (i < piece.first || i >= piece.first + piece.count) continue;
+        return {advance(piece.start, piece.curvature, piece.step * static_cast<float>(i - piece.first + 1)), piece.step < 0.0f};
+    }
+    return {from_, startsInReverse_};   // the first pose (and any index past the end)
 }
 
 }  // namespace bayline::planner

@@ -170,5 +170,28 @@ TEST(ReedsShepp, EveryShotEndsAtItsGoal) {
     }
 }
 
+// The planner rejects most shots on poses worked out one by one, trusting them within a
+// centimetre of the stepped poses it drives; far from the origin float rounding is largest.
+TEST(ReedsShepp, PosesWorkedOutAloneMatchTheSteppedOnes) {
+    for (const Pose& from : {Pose{{1, 2}, 0.3f}, Pose{{48, -45}, -2.9f}}) {
+        for (const glm::vec2 offset : {glm::vec2{8, 3}, glm::vec2{-5, -1}, glm::vec2{0.5f, 0.2f}, glm::vec2{-1, 14}}) {
+            const Pose to{from.at + offset, from.theta + 1.1f};
+            const auto shots = reedsSheppShots(from, to, 3.6f);
+            ASSERT_FALSE(shots.empty());
+            EXPECT_EQ(shortestShotLength(from, to, 3.6f), shots.front().length());
+            for (const Shot& shot : shots) {
+                const auto stepped = sampleShot(from, shot, 3.6f, 0.2f);
+                const ShotPoses alone(from, shot, 3.6f, 0.2f);
+                ASSERT_EQ(alone.size(), stepped.size());
+                for (std::size_t i = 0; i < stepped.size(); ++i) {
+                    EXPECT_LT(glm::length(alone[i].pose.at - stepped[i].pose.at), 1e-3f);
+                    EXPECT_LT(std::abs(wrapAngle(alone[i].pose.theta - stepped[i].pose.theta)), 1e-4f);
+                    EXPECT_EQ(alone[i].reverse, stepped[i].reverse);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bayline::planner

@@ -7,11 +7,11 @@
 #include <optional>
 #include <queue>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "planner/cell_table.hpp"
 #include "planner/path_smoothing.hpp"
 #include "planner/point_grid.hpp"
 #include "planner/reeds_shepp.hpp"
@@ -53,9 +53,7 @@ public:
            bool strictLanes)
         : obstacles_(obstacles), start_(start), goal_(goal), s_(settings), strictLanes_(strictLanes),
           radius_(1.0f / settings.car.maxCurvature()),
-          grid_(obstacles, settings.cell, pointClearance(settings.car), goal.at) {
-        cells_.reserve(4096);
-    }
+          grid_(obstacles, settings.cell, pointClearance(settings.car), goal.at) {}
 
     Leg run() {
         Leg leg;
@@ -150,11 +148,15 @@ private:
             } else if (s_.roomyMargin < s_.car.margin && obstacles_.blocks(footprint, s_.car.margin)) {
                 return std::nullopt;
             }
-            if (const Box* lane = obstacles_.laneAt(footprint)) {
+            if (obstacles_.lanes().empty()) {
+                // nothing to count
+            } else if (const Box* lane = obstacles_.laneAt(footprint)) {
                 out.laneLength += step;
                 out.laneAlong += step * std::abs(glm::dot(directionOf(p.theta), lane->axis));
+                out.nearLane += step;   // in a lane is near one
+            } else if (obstacles_.laneAt(footprint, s_.laneRunOut)) {
+                out.nearLane += step;
             }
-            if (obstacles_.laneAt(footprint, s_.laneRunOut)) out.nearLane += step;
             out.samples.push_back({p, distance < 0.0f});
         }
         return out;
@@ -313,7 +315,7 @@ private:
         bool closed = false;
         float bestG = std::numeric_limits<float>::infinity();
     };
-    std::unordered_map<std::uint64_t, Cell> cells_;
+    CellTable<Cell> cells_{4096};
 };
 
 }  // namespace

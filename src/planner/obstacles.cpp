@@ -104,9 +104,12 @@ float Obstacles::freeRoomAt(glm::vec2 point) const {
 bool Obstacles::blocks(const Box& footprint, float margin) const {
     // Three discs along the footprint cover it grown by the margin; where each has room, so
     // has the footprint.
+    // One disc round the whole of it is the quickest look, where there is that much room.
     const float third = (footprint.halfLength + margin) / 3.0f;
     const float discRadius = std::hypot(third, footprint.halfWidth + margin);
-    if (freeRoomAt(footprint.centre) > discRadius && freeRoomAt(footprint.centre + footprint.axis * (2.0f * third)) > discRadius &&
+    const float roomAtCentre = freeRoomAt(footprint.centre);
+    if (roomAtCentre > std::hypot(footprint.halfLength + margin, footprint.halfWidth + margin)) return false;
+    if (roomAtCentre > discRadius && freeRoomAt(footprint.centre + footprint.axis * (2.0f * third)) > discRadius &&
         freeRoomAt(footprint.centre - footprint.axis * (2.0f * third)) > discRadius)
         return false;
     const float reach = std::hypot(footprint.halfLength, footprint.halfWidth) + margin;
